@@ -7,7 +7,7 @@ paquets=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libgtest-dev googletest
   chromium xvfb xauth xdg-utils poppler-utils fonts-dejavu-core
-  clang-format clang-tidy
+  clang clang-format clang-tidy libclang-rt-14-dev
 )
 
 manquants=()
