@@ -15,12 +15,15 @@ build: installer app host
 installer:
 	./scripts/installer.sh
 
+# One build at a time: several shells may share this checkout.
+VERROU := flock /tmp/zobrix-build.lock
+
 app:
-	npm run build:app
+	$(VERROU) npm run build:app
 
 host:
-	cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
-	cmake --build build -j $(JOBS)
+	$(VERROU) cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
+	$(VERROU) cmake --build build -j $(JOBS)
 
 test-host:
 	ctest --test-dir build --output-on-failure -j $(JOBS)
