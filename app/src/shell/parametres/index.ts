@@ -1,0 +1,2 @@
+export * from "./pays";
+export * from "./structure";
