@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zobrix {
+
+// One HTTP request as the server understood it.
+struct RequeteHttp {
+  std::string methode;  // upper-cased
+  std::string chemin;   // decoded: "%XY" → byte, "+" → space, bytes read as UTF-8 (U+FFFD)
+  std::string requete;  // raw text after the first "?", not decoded
+  // Every header line with a ":"; names trimmed and lower-cased, values trimmed; the last line of
+  // a repeated name wins.
+  std::map<std::string, std::string, std::less<>> entetes;
+  std::string jeton_porteur;  // from "Authorization: Bearer …" (or "bearer …"), trimmed
+  std::uint64_t longueur_contenu = 0;  // announced Content-Length, capped
+  std::string corps;  // at most longueur_contenu bytes; fewer when the peer stopped early
+
+  [[nodiscard]] const std::string* entete(std::string_view nom) const;
+};
+
+// Pure rules of request reading, usable without a socket.
+
+// "%XY" → byte, "+" → space, a stray "%" stays; the bytes are read as UTF-8 with every invalid
+// sequence replaced by U+FFFD.
+std::string decoderComposantUrl(std::string_view texte);
+// Invalid UTF-8 sequences replaced by U+FFFD (one per maximal invalid subpart).
+std::string utf8Valide(std::string_view octets);
+// Decimal digits with an optional leading "+"; anything else or a 64-bit overflow is 0; capped.
+std::uint64_t analyserLongueurContenu(std::string_view valeur);
+// Request line and header lines (the head without its final CRLFCRLF). Nothing when the request
+// line has fewer than two parts: the connection is then closed without an answer.
+std::optional<RequeteHttp> analyserTete(std::string_view tete);
+
+// Accumulates the bytes of one connection until a whole request is known.
+class LecteurRequete {
+ public:
+  enum class Etat { LectureTete, LectureCorps, Complete, Rejetee };
+
+  // Bytes just read from the connection.
+  Etat ajouter(std::string_view octets);
+  // The peer closed, a read failed or timed out: a head in progress is rejected, a body in
+  // progress ends with what arrived.
+  Etat finFlux();
+
+  [[nodiscard]] Etat etat() const { return etat_; }
+  // The request, once Complete.
+  [[nodiscard]] RequeteHttp& requete() { return requete_; }
+
+ private:
+  Etat etat_ = Etat::LectureTete;
+  std::string tampon_;
+  RequeteHttp requete_;
+};
+
+}  // namespace zobrix

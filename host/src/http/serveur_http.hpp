@@ -1,0 +1,60 @@
+#pragma once
+
+// The listener of the HTTP core, shared by the LAN server and browser mode.
+//
+//   reseau::initialiserReseau();
+//   auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);      // or "0.0.0.0", port
+//   if (!ecoute.ok()) … ecoute.erreur …
+//   std::string erreur;
+//   reseau::definirNonBloquant(ecoute.socket, true, erreur);
+//   std::atomic<bool> actif{true};
+//   auto connexions = std::make_shared<SuiviConnexions>();
+//   std::thread fil(executerBoucleEcoute, std::move(ecoute.socket), std::cref(actif),
+//                   [](const RequeteHttp& r) { return reponseTexte(200, "bonjour"); },
+//                   connexions);
+//   … actif = false; fil.join(); connexions->attendreFin();
+//
+// Each connection gets its own short-lived thread: one request is read (5 s receive and send
+// time-outs, head at most 65 535 bytes, body at most its Content-Length capped to 4 MiB), the
+// handler is called, its answer written, the connection closed. A malformed or oversized head,
+// or a peer that stops before the end of its head, is closed without any answer. The handler
+// runs on the connection's thread and must not throw; if it does, the peer gets a 500.
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "http/reponse_http.hpp"
+#include "http/requete_http.hpp"
+#include "http/socket_shim.hpp"
+
+namespace zobrix {
+
+using GestionnaireHttp = std::function<ReponseHttp(const RequeteHttp&)>;
+
+// Counts the connection threads still running, so that whoever owns what the handler touches
+// can wait for them before destroying it.
+class SuiviConnexions {
+ public:
+  void entrer();
+  void sortir();
+  void attendreFin();
+  [[nodiscard]] int enCours();
+
+ private:
+  std::mutex verrou_;
+  std::condition_variable fin_;
+  int en_cours_ = 0;
+};
+
+// Accepts on a bound, listening, non-blocking socket while `actif` is set, then closes it and
+// returns. Sleeps 30 ms when nothing is waiting and 60 ms after any other accept failure.
+void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
+                          GestionnaireHttp gestionnaire, std::shared_ptr<SuiviConnexions> suivi);
+
+// Reads one request from an accepted connection, answers it and closes it (used by the loop).
+void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire);
+
+}  // namespace zobrix

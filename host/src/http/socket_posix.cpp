@@ -1,0 +1,180 @@
+#include "http/socket_shim.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "http/limites_http.hpp"
+
+namespace zobrix::reseau {
+
+namespace {
+
+std::string texteErreur(int code) {
+  char tampon[256] = {};
+  // GNU strerror_r may return a static string instead of filling the buffer.
+  const char* texte = strerror_r(code, tampon, sizeof tampon);
+  return texte != nullptr ? std::string(texte) : std::string("erreur ") + std::to_string(code);
+}
+
+std::optional<sockaddr_in> adresseIpv4(const std::string& ipv4, std::uint16_t port) {
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  if (inet_pton(AF_INET, ipv4.c_str(), &adresse.sin_addr) != 1) return std::nullopt;
+  return adresse;
+}
+
+}  // namespace
+
+Socket::Socket(Socket&& autre) noexcept : descripteur_(autre.descripteur_), valide_(autre.valide_) {
+  autre.valide_ = false;
+}
+
+Socket& Socket::operator=(Socket&& autre) noexcept {
+  if (this != &autre) {
+    fermer();
+    descripteur_ = autre.descripteur_;
+    valide_ = autre.valide_;
+    autre.valide_ = false;
+  }
+  return *this;
+}
+
+Socket::~Socket() { fermer(); }
+
+void Socket::fermer() {
+  if (valide_) {
+    ::close(descripteur_);
+    valide_ = false;
+  }
+}
+
+void initialiserReseau() {}
+
+std::string derniereErreurSysteme() { return texteErreur(errno); }
+
+SocketOuErreur ouvrirEcouteTcp(const std::string& ipv4, std::uint16_t port) {
+  const auto adresse = adresseIpv4(ipv4, port);
+  if (!adresse) return {Socket{}, texteErreur(EINVAL)};
+  Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.valide()) return {Socket{}, derniereErreurSysteme()};
+  // Lets a restarted server take its port back while old connections sit in TIME_WAIT; on
+  // Linux it never lets two listeners share a port.
+  const int oui = 1;
+  ::setsockopt(socket.natif(), SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui);
+  if (::bind(socket.natif(), reinterpret_cast<const sockaddr*>(&*adresse), sizeof *adresse) != 0 ||
+      ::listen(socket.natif(), kFileAttenteEcoute) != 0) {
+    std::string erreur = derniereErreurSysteme();
+    return {Socket{}, std::move(erreur)};
+  }
+  return {std::move(socket), {}};
+}
+
+std::optional<std::uint16_t> portLocal(const Socket& socket, std::string& erreur) {
+  sockaddr_in adresse{};
+  socklen_t taille = sizeof adresse;
+  if (::getsockname(socket.natif(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0) {
+    erreur = derniereErreurSysteme();
+    return std::nullopt;
+  }
+  return ntohs(adresse.sin_port);
+}
+
+bool definirNonBloquant(const Socket& socket, bool non_bloquant, std::string& erreur) {
+  const int drapeaux = ::fcntl(socket.natif(), F_GETFL, 0);
+  if (drapeaux < 0) {
+    erreur = derniereErreurSysteme();
+    return false;
+  }
+  const int voulus = non_bloquant ? (drapeaux | O_NONBLOCK) : (drapeaux & ~O_NONBLOCK);
+  if (::fcntl(socket.natif(), F_SETFL, voulus) != 0) {
+    erreur = derniereErreurSysteme();
+    return false;
+  }
+  return true;
+}
+
+bool definirDelais(const Socket& socket, std::chrono::milliseconds delai) {
+  timeval duree{};
+  duree.tv_sec = static_cast<time_t>(delai.count() / 1000);
+  duree.tv_usec = static_cast<suseconds_t>((delai.count() % 1000) * 1000);
+  return ::setsockopt(socket.natif(), SOL_SOCKET, SO_RCVTIMEO, &duree, sizeof duree) == 0 &&
+         ::setsockopt(socket.natif(), SOL_SOCKET, SO_SNDTIMEO, &duree, sizeof duree) == 0;
+}
+
+Acceptation accepter(const Socket& ecoute) {
+  const int connexion = ::accept4(ecoute.natif(), nullptr, nullptr, SOCK_CLOEXEC);
+  if (connexion >= 0) return {EtatAcceptation::Connexion, Socket(connexion)};
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, Socket{}};
+  return {EtatAcceptation::Erreur, Socket{}};
+}
+
+long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
+  for (;;) {
+    const ssize_t lus = ::recv(socket.natif(), tampon, taille, 0);
+    if (lus < 0 && errno == EINTR) continue;
+    return static_cast<long>(lus);
+  }
+}
+
+bool envoyerTout(const Socket& socket, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t ecrits = ::send(socket.natif(), octets.data(), octets.size(), MSG_NOSIGNAL);
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) return false;
+    octets.remove_prefix(static_cast<std::size_t>(ecrits));
+  }
+  return true;
+}
+
+void terminerEnvoi(const Socket& socket) {
+  ::shutdown(socket.natif(), SHUT_WR);
+  char tampon[kTailleLectureHttp];
+  while (::recv(socket.natif(), tampon, sizeof tampon, MSG_DONTWAIT) > 0) {
+  }
+}
+
+std::optional<std::string> adresseLocaleVers(const std::string& ipv4, std::uint16_t port) {
+  const auto cible = adresseIpv4(ipv4, port);
+  const auto locale = adresseIpv4("0.0.0.0", 0);
+  if (!cible || !locale) return std::nullopt;
+  Socket socket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!socket.valide()) return std::nullopt;
+  if (::bind(socket.natif(), reinterpret_cast<const sockaddr*>(&*locale), sizeof *locale) != 0) {
+    return std::nullopt;
+  }
+  // connect() on UDP only picks the route and the local address; no datagram leaves.
+  if (::connect(socket.natif(), reinterpret_cast<const sockaddr*>(&*cible), sizeof *cible) != 0) {
+    return std::nullopt;
+  }
+  sockaddr_in adresse{};
+  socklen_t taille = sizeof adresse;
+  if (::getsockname(socket.natif(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0 ||
+      adresse.sin_family != AF_INET) {
+    return std::nullopt;
+  }
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return std::nullopt;
+  return std::string(texte);
+}
+
+SocketOuErreur connecterTcp(const std::string& ipv4, std::uint16_t port) {
+  const auto cible = adresseIpv4(ipv4, port);
+  if (!cible) return {Socket{}, texteErreur(EINVAL)};
+  Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!socket.valide()) return {Socket{}, derniereErreurSysteme()};
+  if (::connect(socket.natif(), reinterpret_cast<const sockaddr*>(&*cible), sizeof *cible) != 0) {
+    std::string erreur = derniereErreurSysteme();
+    return {Socket{}, std::move(erreur)};
+  }
+  return {std::move(socket), {}};
+}
+
+}  // namespace zobrix::reseau
