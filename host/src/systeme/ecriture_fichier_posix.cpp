@@ -1,0 +1,67 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "systeme/ecriture_fichier.hpp"
+
+namespace zobrix {
+namespace {
+
+std::string suffixeAleatoire() {
+  std::random_device source;
+  char texte[17];
+  std::snprintf(texte, sizeof texte, "%08x%08x", source(), source());
+  return texte;
+}
+
+bool toutEcrire(int descripteur, std::string_view octets) {
+  while (!octets.empty()) {
+    const ssize_t ecrits = ::write(descripteur, octets.data(), octets.size());
+    if (ecrits < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    octets.remove_prefix(static_cast<std::size_t>(ecrits));
+  }
+  return true;
+}
+
+}  // namespace
+
+Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view octets) {
+  std::string temporaire;
+  int descripteur = -1;
+  for (int essai = 0; essai < 8 && descripteur < 0; ++essai) {
+    temporaire = (fichier.parent_path() /
+                  ("." + fichier.filename().string() + "." + suffixeAleatoire() + ".partiel"))
+                     .string();
+    descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descripteur < 0 && errno != EEXIST) break;
+  }
+  if (descripteur < 0) return Resultat::echec(std::strerror(errno));
+
+  const bool ecrit = toutEcrire(descripteur, octets) && ::fsync(descripteur) == 0;
+  const int erreur_ecriture = errno;
+  if (::close(descripteur) != 0 && ecrit) {
+    const int erreur_fermeture = errno;
+    ::unlink(temporaire.c_str());
+    return Resultat::echec(std::strerror(erreur_fermeture));
+  }
+  if (!ecrit) {
+    ::unlink(temporaire.c_str());
+    return Resultat::echec(std::strerror(erreur_ecriture));
+  }
+  if (::rename(temporaire.c_str(), fichier.c_str()) != 0) {
+    const int erreur_renommage = errno;
+    ::unlink(temporaire.c_str());
+    return Resultat::echec(std::strerror(erreur_renommage));
+  }
+  return Resultat::succes();
+}
+
+}  // namespace zobrix
