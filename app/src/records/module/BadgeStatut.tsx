@@ -1,0 +1,14 @@
+// Coloured status badge of lists and record views.
+import { texteValeur } from "./recherche";
+import { couleurStatut } from "./affichage";
+
+export function BadgeStatut({ statut }: { statut: unknown }) {
+  const texte = texteValeur(statut);
+  const couleur = couleurStatut(texte) ?? "bleu";
+  return <span class={`badge-statut badge-${couleur}`}>{texte}</span>;
+}
+
+/** Grey mark in front of an example record's first column. */
+export function BadgeExemple({ court = false }: { court?: boolean }) {
+  return <span class="badge-exemple">{court ? "EX" : "EXEMPLE"}</span>;
+}

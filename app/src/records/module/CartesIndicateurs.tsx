@@ -1,0 +1,39 @@
+// Key-figure cards above a module list.
+import type { Indicateur, ValeursFiche } from "../catalogue/types";
+import { formaterMontant } from "../saisie";
+import { fichesPourIndicateurs } from "./affichage";
+
+function valeurIndicateur(
+  indicateur: Indicateur,
+  fiches: readonly ValeursFiche[],
+  devise: string,
+): string {
+  let valeur: number;
+  try {
+    valeur = indicateur.formule(fiches);
+  } catch {
+    // A formula never breaks the list over one damaged record.
+    valeur = 0;
+  }
+  return indicateur.estMontant
+    ? formaterMontant(valeur, devise)
+    : String(Number.isFinite(valeur) ? valeur : 0);
+}
+
+export function CartesIndicateurs(props: {
+  indicateurs: readonly Indicateur[];
+  affichees: readonly ValeursFiche[];
+  devise: string;
+}) {
+  const fiches = fichesPourIndicateurs(props.affichees);
+  return (
+    <div class="cartes-indicateurs">
+      {props.indicateurs.map((indicateur) => (
+        <div class="carte-indicateur" key={indicateur.libelle}>
+          <span class="carte-libelle">{indicateur.libelle}</span>
+          <strong class="carte-valeur">{valeurIndicateur(indicateur, fiches, props.devise)}</strong>
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,24 @@
+// What both list tables receive from the module screen.
+import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
+import { texteValeur, type FicheIndexee } from "./recherche";
+import type { EtatTri } from "./tri";
+
+export interface ProprietesTable {
+  module: DefinitionModule;
+  /** Shown records, already searched, filtered and sorted. */
+  lignes: readonly FicheIndexee[];
+  tri: EtatTri | null;
+  selection: ReadonlySet<string>;
+  devise: string;
+  peutEcrire: boolean;
+  onTrier: (colonne: string) => void;
+  onBasculerSelection: (id: string) => void;
+  onToutSelectionner: () => void;
+  onOuvrir: (fiche: ValeursFiche) => void;
+  onModifier: (fiche: ValeursFiche) => void;
+  onActions: (fiche: ValeursFiche) => void;
+}
+
+export function idFiche(fiche: ValeursFiche): string {
+  return texteValeur(fiche.id);
+}

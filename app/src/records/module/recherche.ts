@@ -1,0 +1,61 @@
+// Search over a module's records: one normalised text per record, built once per
+// load, so that each keystroke only runs a substring test per record.
+import type { ValeursFiche } from "../catalogue/types";
+
+/** A loaded record with its search text and its position in loading order. */
+export interface FicheIndexee {
+  fiche: ValeursFiche;
+  texteRecherche: string;
+  /** Position in loading order (most recently modified first); ties in sorting keep it. */
+  rang: number;
+}
+
+const MARQUES_COMBINANTES = /[\u0300-\u036f]/g;
+
+/** NFD, combining marks U+0300–U+036F removed, lower case, trimmed: "Été" and "ete" match alike. */
+export function normaliserRecherche(texte: string): string {
+  return texte.normalize("NFD").replace(MARQUES_COMBINANTES, "").toLowerCase().trim();
+}
+
+/** A stored value as text; a damaged value (object, null) never breaks the search. */
+export function texteValeur(valeur: unknown): string {
+  if (valeur === null || valeur === undefined) return "";
+  if (typeof valeur === "string") return valeur;
+  if (typeof valeur === "number" || typeof valeur === "boolean" || typeof valeur === "bigint")
+    return String(valeur);
+  try {
+    return JSON.stringify(valeur) ?? "";
+  } catch {
+    return "";
+  }
+}
+
+/** Every stored value of the record (envelope included), as text, joined by single spaces. */
+export function texteRechercheFiche(fiche: ValeursFiche): string {
+  return normaliserRecherche(Object.values(fiche).map(texteValeur).join(" "));
+}
+
+export function indexerFiches(fiches: readonly ValeursFiche[]): FicheIndexee[] {
+  return fiches.map((fiche, rang) => ({ fiche, texteRecherche: texteRechercheFiche(fiche), rang }));
+}
+
+export const FILTRE_TOUS = "TOUS";
+
+/**
+ * Records kept by the status filter ("TOUS", or the exact status text, case included)
+ * and the search text. The input order is kept, so a list sorted once stays sorted.
+ */
+export function filtrerFiches(
+  fiches: readonly FicheIndexee[],
+  recherche: string,
+  filtreStatut: string,
+): FicheIndexee[] {
+  const aiguille = normaliserRecherche(recherche);
+  const tous = filtreStatut === FILTRE_TOUS;
+  if (aiguille === "" && tous) return fiches.slice();
+  return fiches.filter(
+    (f) =>
+      (tous || texteValeur(f.fiche.statut) === filtreStatut) &&
+      (aiguille === "" || f.texteRecherche.includes(aiguille)),
+  );
+}
