@@ -1,0 +1,118 @@
+// The PDF generator (pdfmake and its embedded fonts, several megabytes) is loaded
+// on the first document only, as two separate scripts, and kept for the life of
+// the application.
+
+import type { TDocumentDefinitions, TFontDictionary } from "pdfmake/interfaces";
+import type { TCreatedPdf } from "pdfmake/build/pdfmake";
+import { octetsVersBase64 } from "../hote/encodage";
+
+interface ModulePdfMake {
+  createPdf(
+    definition: TDocumentDefinitions,
+    tableLayouts?: unknown,
+    fonts?: TFontDictionary,
+    vfs?: Record<string, string>,
+  ): TCreatedPdf;
+}
+
+export interface GenerateurPdf {
+  /** Family used as the default font of every PDF: "Inter" when its files are shipped, else "Roboto". */
+  famille: string;
+  polices: TFontDictionary;
+  vfs: Record<string, string>;
+  pdfMake: ModulePdfMake;
+}
+
+/** Font families of a font set; a missing variant falls back to the regular file. */
+export function choisirPolices(vfs: Record<string, string>): {
+  famille: string;
+  polices: TFontDictionary;
+} {
+  const variante = (fichier: string, regulier: string) => (fichier in vfs ? fichier : regulier);
+  if ("Inter-Regular.ttf" in vfs) {
+    const r = "Inter-Regular.ttf";
+    return {
+      famille: "Inter",
+      polices: {
+        Inter: {
+          normal: r,
+          bold: variante("Inter-Bold.ttf", r),
+          italics: variante("Inter-Italic.ttf", r),
+          bolditalics: variante("Inter-BoldItalic.ttf", r),
+        },
+      },
+    };
+  }
+  const r = "Roboto-Regular.ttf";
+  return {
+    famille: "Roboto",
+    polices: {
+      Roboto: {
+        normal: r,
+        bold: variante("Roboto-Medium.ttf", r),
+        italics: variante("Roboto-Italic.ttf", r),
+        bolditalics: variante("Roboto-MediumItalic.ttf", r),
+      },
+    },
+  };
+}
+
+let chargement: Promise<GenerateurPdf> | null = null;
+
+async function charger(): Promise<GenerateurPdf> {
+  const [modulePdf, moduleVfs] = await Promise.all([
+    import("pdfmake/build/pdfmake"),
+    import("pdfmake/build/vfs_fonts"),
+  ]);
+  const pdfMake = ((modulePdf as { default?: unknown }).default ?? modulePdf) as ModulePdfMake;
+  const vfs = ((moduleVfs as { default?: unknown }).default ?? moduleVfs) as Record<string, string>;
+  return { pdfMake, vfs, ...choisirPolices(vfs) };
+}
+
+/** The generator, loaded on first call; later calls share the same instance. */
+export function chargerGenerateurPdf(): Promise<GenerateurPdf> {
+  if (!chargement) {
+    chargement = charger().catch((erreur: unknown) => {
+      // A failed load (e.g. script missing) may be retried on the next document.
+      chargement = null;
+      throw erreur;
+    });
+  }
+  return chargement;
+}
+
+/** Bytes of a definition. Built synchronously so a refused definition throws here
+ * (the callback API of the generator loses such errors as unhandled rejections). */
+function rendreOctets(
+  generateur: GenerateurPdf,
+  definition: TDocumentDefinitions,
+): Promise<Uint8Array> {
+  const flux = generateur.pdfMake
+    .createPdf(definition, undefined, generateur.polices, generateur.vfs)
+    .getStream();
+  return new Promise<Uint8Array>((resoudre, rejeter) => {
+    const morceaux: Uint8Array[] = [];
+    flux.on("data", (morceau: Uint8Array) => morceaux.push(morceau));
+    flux.on("error", rejeter);
+    flux.on("end", () => {
+      const octets = new Uint8Array(morceaux.reduce((somme, m) => somme + m.length, 0));
+      let position = 0;
+      for (const morceau of morceaux) {
+        octets.set(morceau, position);
+        position += morceau.length;
+      }
+      resoudre(octets);
+    });
+    flux.end();
+  });
+}
+
+/** Base64 of the PDF bytes of a definition; rejects when the generator refuses the definition. */
+export async function rendrePdfBase64(definition: TDocumentDefinitions): Promise<string> {
+  const generateur = await chargerGenerateurPdf();
+  const avecPolice: TDocumentDefinitions = {
+    ...definition,
+    defaultStyle: { font: generateur.famille, ...definition.defaultStyle },
+  };
+  return octetsVersBase64(await rendreOctets(generateur, avecPolice));
+}
