@@ -1,0 +1,45 @@
+// The local database on IndexedDB (through Dexie).
+import Dexie from "dexie";
+import type { Table } from "dexie";
+import { NOM_BASE } from "../../commun/identite";
+import type { EntreeJournal } from "../journal/types";
+import { schemaBase } from "./schema";
+import type { FicheModule, LigneCleValeur } from "./types";
+
+export class BaseLocale extends Dexie {
+  declare comptes: Table<Record<string, unknown>, string>;
+  declare parametres: Table<LigneCleValeur, string>;
+  declare journal: Table<EntreeJournal, string>;
+  declare meta: Table<LigneCleValeur, string>;
+  declare formation: Table<Record<string, unknown>, string>;
+
+  constructor(nom: string = NOM_BASE) {
+    super(nom);
+    // Dexie multiplies its version by 10 on the native database; 0.1 keeps the
+    // native schema version at 1. There is no migration step.
+    this.version(0.1).stores(schemaBase());
+  }
+
+  /** The table of a module (name from the catalogue). */
+  tableModule(table: string): Table<FicheModule, string> {
+    return this.table(table);
+  }
+}
+
+let baseActive: BaseLocale | undefined;
+
+/** The database every operation works on (the principal's store unless replaced). */
+export function baseCourante(): BaseLocale {
+  baseActive ??= new BaseLocale();
+  return baseActive;
+}
+
+/**
+ * Makes `base` the database of every later operation (a secondary device's own
+ * training store, a test database). Returns the previous one.
+ */
+export function utiliserBase(base: BaseLocale): BaseLocale | undefined {
+  const precedente = baseActive;
+  baseActive = base;
+  return precedente;
+}

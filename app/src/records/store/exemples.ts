@@ -1,0 +1,92 @@
+// Example records: generation and clearing, one table at a time.
+import { maintenantIso } from "../../commun/horloge";
+import { appliquerCalculs, CatalogueModules } from "../catalogue";
+import type { DefinitionModule } from "../catalogue";
+import { ACTIONS_JOURNAL } from "../journal/actions";
+import { ecrireEntreeJournal } from "../journal/journal";
+import { baseCourante } from "./base";
+import { messageEchecBase } from "./erreurs";
+import type { FicheModule, Resultat } from "./types";
+
+/** Identifier of the n-th example (from 1) of a module: "ex-<module id>-<n>". */
+export function idExemple(module: DefinitionModule, rang: number): string {
+  return `ex-${module.id}-${rang}`;
+}
+
+/** The stored form of every example of a module, computed fields evaluated. */
+export function fichesExemples(module: DefinitionModule, maintenant: string): FicheModule[] {
+  return module.exemples.map((valeurs, i) => {
+    const id = idExemple(module, i + 1);
+    return {
+      ...appliquerCalculs(module, valeurs),
+      id,
+      op_uuid: `op-${id}`,
+      version_enregistrement: 1,
+      cree_le: maintenant,
+      modifie_le: maintenant,
+      est_exemple: true,
+      est_formation: false,
+    };
+  });
+}
+
+/** Writes the examples whose id is free (an edited or kept example is left alone). */
+export async function genererExemples(utilisateur: string): Promise<Resultat<{ nombre: number }>> {
+  const base = baseCourante();
+  const maintenant = maintenantIso();
+  let nombre = 0;
+  try {
+    for (const module of CatalogueModules) {
+      const table = base.tableModule(module.table);
+      const fiches = fichesExemples(module, maintenant);
+      nombre += await base.transaction("rw", table, async () => {
+        const existantes = await table.bulkGet(fiches.map((f) => f.id));
+        const nouvelles = fiches.filter((_, i) => existantes[i] === undefined);
+        await table.bulkAdd(nouvelles);
+        return nouvelles.length;
+      });
+    }
+    await ecrireEntreeJournal(
+      base,
+      utilisateur,
+      ACTIONS_JOURNAL.GENERATION_EXEMPLES,
+      "tous_modules",
+      `nb=${nombre}`,
+    );
+    return { ok: true, nombre };
+  } catch (erreur) {
+    return {
+      ok: false,
+      message: messageEchecBase("Génération des exemples", erreur, nombre === 0),
+    };
+  }
+}
+
+/** Deletes every record whose `est_exemple` is exactly true; writes no tombstones. */
+export async function effacerExemples(utilisateur: string): Promise<Resultat<{ nombre: number }>> {
+  const base = baseCourante();
+  let nombre = 0;
+  try {
+    for (const module of CatalogueModules) {
+      const table = base.tableModule(module.table);
+      nombre += await base.transaction("rw", table, async () => {
+        const ids = await table.filter((f) => f.est_exemple === true).primaryKeys();
+        await table.bulkDelete(ids);
+        return ids.length;
+      });
+    }
+    await ecrireEntreeJournal(
+      base,
+      utilisateur,
+      ACTIONS_JOURNAL.EFFACEMENT_EXEMPLES,
+      "tous_modules",
+      `nb=${nombre}`,
+    );
+    return { ok: true, nombre };
+  } catch (erreur) {
+    return {
+      ok: false,
+      message: messageEchecBase("Effacement des exemples", erreur, nombre === 0),
+    };
+  }
+}

@@ -1,0 +1,51 @@
+// Local record store. Every operation resolves once its writes are committed and
+// returns a result record: { ok: true, ... } or { ok: false, message } with a
+// French message ready for the screen's message line. `utilisateur` is the
+// acting account's identifiant ("proprietaire" when empty).
+export { BaseLocale, baseCourante, utiliserBase } from "./base";
+export { CLE_STRUCTURE, CLE_TOMBSTONES, schemaBase } from "./schema";
+export { MAX_TOMBSTONES } from "./tombstones";
+export type {
+  EnveloppeEnregistrement,
+  FicheModule,
+  LigneCleValeur,
+  Resultat,
+  ResultatRestauration,
+  Tombstone,
+} from "./types";
+
+/**
+ * enregistrerFiche(table, valeurs, utilisateur, formation = false) → { fiche }.
+ * Versioned, idempotent save: a `valeurs.op_uuid` equal to the stored one returns
+ * the stored record untouched. Record, tombstone removal and audit entry
+ * ("CREATION"/"MODIFICATION") commit in one transaction; in training mode
+ * (`formation`) neither tombstones nor journal are touched.
+ */
+export { enregistrerFiche } from "./enregistrer";
+
+/**
+ * supprimerFiches(table, ids, utilisateur) → { nombre: ids.length }.
+ * Deletes the ids (missing ones ignored), adds one tombstone each and the entry
+ * "SUPPRESSION_GROUPEE", all in one transaction.
+ * lireTombstones() → { tombstones } in order of first insertion.
+ * fusionnerTombstones(recus) → { tombstones }: merged by (table, id), last 2000 kept, stored.
+ * appliquerTombstonesRecus(liste, utilisateur) → { nombre } of local records deleted.
+ */
+export {
+  appliquerTombstonesRecus,
+  fusionnerTombstones,
+  lireTombstones,
+  supprimerFiches,
+} from "./supprimer";
+
+/**
+ * genererExemples(utilisateur) → { nombre } written ("ex-<module>-<n>" ids not yet present).
+ * effacerExemples(utilisateur) → { nombre } deleted (records with est_exemple true only).
+ */
+export { effacerExemples, genererExemples } from "./exemples";
+
+/**
+ * restaurerTables(donnees, utilisateur) → { tablesRestaurees, lignesRestaurees, structure? }.
+ * Replaces each module table present in `donnees` as a list, stores `structure`.
+ */
+export { restaurerTables } from "./restaurer";
