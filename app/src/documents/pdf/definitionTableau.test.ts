@@ -28,6 +28,8 @@ function tableau(d: DemandeDocumentA4): ContentTable {
     (bloc) => !!bloc && typeof bloc === "object" && "table" in bloc,
   ) as ContentTable;
 }
+const blocs = (d: DemandeDocumentA4) =>
+  construireDefinitionTableauA4(d).content as unknown as Record<string, unknown>[];
 const corps = (d: DemandeDocumentA4) => tableau(d).table.body as Cellule[][];
 const entetes = (n: number) => Array.from({ length: n }, (_, i) => `C${i}`);
 
@@ -190,14 +192,7 @@ describe("table rows", () => {
 describe("page frame", () => {
   it("splits the colour band 74 / 26 of the usable width", () => {
     const bande = (o: "portrait" | "landscape") =>
-      (
-        (
-          construireDefinitionTableauA4(demande({ orientation: o })).content as Record<
-            string,
-            unknown
-          >[]
-        )[0].canvas as { w: number }[]
-      ).map((r) => r.w);
+      (blocs(demande({ orientation: o }))[0].canvas as { w: number }[]).map((r) => r.w);
     expect(bande("portrait")).toEqual([399, 140]);
     expect(bande("landscape")).toEqual([582, 204]);
   });
@@ -207,9 +202,7 @@ describe("page frame", () => {
       { afficherLogo: false, logoDataUrl: "data:image/png;base64,AA==" },
       { afficherLogo: true },
     ]) {
-      const bandeau = (
-        construireDefinitionTableauA4(demande({ structure })).content as Record<string, unknown>[]
-      )[1];
+      const bandeau = blocs(demande({ structure }))[1];
       const colonnes = bandeau.columns as Record<string, unknown>[];
       expect(colonnes[1]).toEqual({ width: 108, stack: [{ text: "", alignment: "center" }] });
     }

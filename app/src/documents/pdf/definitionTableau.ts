@@ -2,7 +2,13 @@
 // double rule, title, table with repeated header row, signature block and a
 // page footer. Pure: reads nothing but the request and the page geometry.
 
-import type { Content, ContentTable, TableCell, TDocumentDefinitions } from "pdfmake/interfaces";
+import type {
+  Column,
+  Content,
+  ContentTable,
+  TableCell,
+  TDocumentDefinitions,
+} from "pdfmake/interfaces";
 import { geometriePage } from "../preferences/geometrie";
 import { densiteValide } from "../preferences/alignement";
 import type { AlignementCellule, DemandeDocumentA4, Densite, Orientation } from "../types";
@@ -139,7 +145,7 @@ export function blocSignaturePdf(demande: DemandeDocumentA4): Content {
     { text: textes.faitA, fontSize: 8.5, color: "#475569", margin: [0, 0, 0, 5] },
     { text: textes.fonction, bold: true, fontSize: 10, margin: [0, 0, 0, 8] },
   ];
-  const images: Content[] = [];
+  const images: Column[] = [];
   if (textes.signatureDataUrl)
     images.push({ width: "auto", stack: [{ image: textes.signatureDataUrl, fit: [105, 64] }] });
   if (textes.cachetDataUrl)
