@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "systeme/dossiers.hpp"
+
+namespace zobrix {
+namespace {
+
+Environnement environnementFictif(std::map<std::string, std::string> variables,
+                                  std::map<std::string, std::string> fichiers = {}) {
+  Environnement env;
+  env.variable = [variables](const char* nom) -> std::optional<std::string> {
+    const auto trouvee = variables.find(nom);
+    if (trouvee == variables.end()) return std::nullopt;
+    return trouvee->second;
+  };
+  env.lireFichier = [fichiers](const std::filesystem::path& f) -> std::optional<std::string> {
+    const auto trouve = fichiers.find(f.string());
+    if (trouve == fichiers.end()) return std::nullopt;
+    return trouve->second;
+  };
+  env.dossierTemporaire = "/tmp-systeme";
+  return env;
+}
+
+TEST(DossierDocuments, SuitLOrdreDesSources) {
+  const struct {
+    const char* nom;
+    std::map<std::string, std::string> variables;
+    std::map<std::string, std::string> fichiers;
+    std::string attendu;
+  } cas[] = {
+      {"profil d'abord",
+       {{"USERPROFILE", "/u/jean"}, {"LOCALAPPDATA", "/u/local"}, {"HOME", "/home/jean"}},
+       {},
+       "/u/jean/Documents"},
+      {"profil vide ignoré", {{"USERPROFILE", ""}, {"LOCALAPPDATA", "/u/local"}}, {}, "/u/local"},
+      {"données locales ensuite", {{"LOCALAPPDATA", "/u/local"}, {"HOME", "/h"}}, {}, "/u/local"},
+      {"dossier XDG déclaré", {{"HOME", "/h"}, {"XDG_DOCUMENTS_DIR", "/d/docs"}}, {}, "/d/docs"},
+      {"user-dirs.dirs",
+       {{"HOME", "/h"}},
+       {{"/h/.config/user-dirs.dirs",
+         "# x\nXDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents\"\n"}},
+       "/h/Mes documents"},
+      {"user-dirs.dirs sous XDG_CONFIG_HOME",
+       {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/cfg"}},
+       {{"/cfg/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n"}},
+       "/srv/docs"},
+      {"sans user-dirs.dirs", {{"HOME", "/h"}}, {}, "/h/Documents"},
+      {"données XDG sans HOME", {{"XDG_DATA_HOME", "/x/data"}}, {}, "/x/data"},
+      {"rien du tout", {}, {}, "/tmp-systeme"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(dossierDocuments(environnementFictif(c.variables, c.fichiers)).string(), c.attendu)
+        << c.nom;
+  }
+}
+
+TEST(DossierDonneesLocales, SuitLOrdreDesSources) {
+  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"LOCALAPPDATA", "/l"}, {"HOME", "/h"}})),
+            "/l");
+  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}})),
+            "/x");
+  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"HOME", "/h"}})), "/h/.local/share");
+  EXPECT_EQ(dossierDonneesLocales(environnementFictif({})), "/tmp-systeme");
+}
+
+TEST(DossierDocuments, LitLeVraiEnvironnement) {
+  ASSERT_EQ(setenv("USERPROFILE", "/profil/essai", 1), 0);
+  EXPECT_EQ(dossierDocuments(), "/profil/essai/Documents");
+  unsetenv("USERPROFILE");
+}
+
+}  // namespace
+}  // namespace zobrix
