@@ -49,3 +49,9 @@ export { effacerExemples, genererExemples } from "./exemples";
  * Replaces each module table present in `donnees` as a list, stores `structure`.
  */
 export { restaurerTables } from "./restaurer";
+
+/**
+ * lireFiches(table) → { fiches }: the whole module table.
+ * compterFichesReelles() → { comptes }: module id → number of non-training records.
+ */
+export { compterFichesReelles, lireFiches } from "./lecture";

@@ -1,0 +1,59 @@
+import { beforeEach, describe, expect, it } from "vitest";
+import { verifierJournal } from "../journal";
+import type { BaseLocale } from "./base";
+import { compterFichesReelles, enregistrerFiche, lireFiches, schemaBase } from "./index";
+import { nouvelleBaseDeTest } from "./testBase";
+
+let base: BaseLocale;
+beforeEach(async () => {
+  base = await nouvelleBaseDeTest();
+});
+
+describe("BaseLocale", () => {
+  it("opens the ten tables with the indexes derived from the catalogue, at native version 1", () => {
+    expect(schemaBase()).toEqual({
+      comptes: "id, identifiant, role, actif",
+      parametres: "cle",
+      journal: "id, horodatage, action, cible",
+      meta: "cle",
+      formation: "id, apprenant_id, module_id, etat",
+      chantiers_peinture:
+        "id, cree_le, est_exemple, est_formation, numero_chantier, date_devis, date_fin_prevue, nom_client",
+      baremes_peinture:
+        "id, cree_le, est_exemple, est_formation, code_prestation, designation, categorie, cout_revient",
+      stocks_peintures:
+        "id, cree_le, est_exemple, est_formation, code_produit, designation, categorie, stock_actuel",
+      clients_equipe:
+        "id, cree_le, est_exemple, est_formation, code_contact, nom_complet, categorie_contact, telephone",
+      caisse_peinture:
+        "id, cree_le, est_exemple, est_formation, numero_piece, date_operation, type_operation, libelle_operation",
+    });
+    expect(base.backendDB().version).toBe(1);
+    expect([...base.backendDB().objectStoreNames].sort()).toEqual(Object.keys(schemaBase()).sort());
+  });
+
+  it("serialises concurrent saves of one record and concurrent appends", async () => {
+    const resultats = await Promise.all(
+      Array.from({ length: 12 }, (_, i) =>
+        enregistrerFiche("caisse_peinture", { id: "c1", montant_entree: i }, "u"),
+      ),
+    );
+    const versions = resultats
+      .map((r) => (r.ok ? r.fiche.version_enregistrement : 0))
+      .sort((a, b) => a - b);
+    expect(versions).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]);
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 12 });
+  });
+
+  it("reads tables whole and counts records outside training mode", async () => {
+    await enregistrerFiche("clients_equipe", { nom_complet: "A" }, "u");
+    await enregistrerFiche("clients_equipe", { nom_complet: "B" }, "u", true);
+    const fiches = await lireFiches("clients_equipe");
+    expect(fiches.ok && fiches.fiches).toHaveLength(2);
+    expect((await lireFiches("meta")).ok).toBe(false);
+    expect(await compterFichesReelles()).toEqual({
+      ok: true,
+      comptes: { module1: 0, module2: 0, module3: 0, module4: 1, module5: 0 },
+    });
+  });
+});
