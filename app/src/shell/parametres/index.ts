@@ -1,2 +1,3 @@
 export * from "./pays";
 export * from "./structure";
+export * from "./operationsStructure";
