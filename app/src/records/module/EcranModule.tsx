@@ -1,0 +1,517 @@
+// The module screen: one screen for every module, given its definition. It holds
+// the list state, the record form and the record view, the dialogs and the
+// message line, and answers the shell's back request for its own layers.
+import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { ouvrirWhatsApp } from "../../documents/hote/pontHote";
+import { estModeTelephone } from "../../shell/disposition/disposition";
+import { useMesuresFenetre } from "../../shell/disposition/useDisposition";
+import { MemoireContexteModule } from "../../shell/navigation/memoireContexteModule";
+import { RETOUR_MODULE } from "../../shell/navigation/notificationsRetour";
+import { droitsDuRole } from "../../shell/roles";
+import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
+import { basculerToutSelectionner, libelleFiche } from "./affichage";
+import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from "./brouillon";
+import { DialogueModificationsNonEnregistrees } from "./DialogueProtectionSaisie";
+import { DialogueSuppression } from "./DialogueSuppression";
+import { FeuilleActionsLigne } from "./FeuilleActionsLigne";
+import { FormulaireFiche } from "./FormulaireFiche";
+import { ListeModule } from "./ListeModule";
+import { MessageModule } from "./MessageModule";
+import type { EnvoiMutationExterne } from "./mutationsExternes";
+import {
+  chargerFiches,
+  enregistrerDepuisFormulaire,
+  supprimerDepuisEcran,
+  type SourceDonnees,
+} from "./operationsModule";
+import { idFiche } from "./proprietesTable";
+import { FILTRE_TOUS, filtrerFiches, indexerFiches, type FicheIndexee } from "./recherche";
+import { resumeFicheWhatsApp } from "./resumeWhatsApp";
+import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { validerFiche, type ErreursChamps } from "./validation";
+import {
+  valeursAEnregistrer,
+  valeursAffichees,
+  valeursFicheExistante,
+  valeursNouvelleFiche,
+  versionDeBase,
+} from "./valeursFormulaire";
+import { VueFiche } from "./VueFiche";
+import "./module.css";
+
+export type VueModule = "liste" | "formulaire" | "fiche";
+
+/** What the shell gives the module screen. */
+export interface ProprietesEcranModule {
+  /** Definition of the module to show. */
+  config: DefinitionModule;
+  /** `identifiant` of the current account, written into the audit journal ("proprietaire" when absent). */
+  utilisateur?: string;
+  /** Role code of the current account; "proprietaire" when not given. */
+  role?: string;
+  /** Currency text of the organisation ("FCFA" when absent). */
+  devise?: string;
+  /** Organisation record, for documents and the WhatsApp summary. */
+  structure?: { nomOrganisme?: string; devise?: string };
+  /** True while the screen works on training records. */
+  modeFormation?: boolean;
+  /** Secondary device: every table of the last snapshot, by table name. Absent on the principal. */
+  tablesExternes?: Readonly<Record<string, readonly ValeursFiche[] | undefined>>;
+  /** Secondary device: sends one mutation to the principal. Absent on the principal. */
+  onMutationExterne?: EnvoiMutationExterne;
+  /** Starts form training for a module; offered only outside training mode. */
+  onEntrainerFormulaire?: (moduleId: string) => void;
+  /** Called after every successful write (recount, LAN publication). */
+  onDonneesModifiees?: () => void;
+  /** True while the form is shown and changed, false otherwise. */
+  onDirtyChange?: (modifie: boolean) => void;
+  /** The current view and its title, whenever either changes. */
+  onVueChange?: (vue: VueModule, titre: string) => void;
+}
+
+/** A new module or training mode starts a fresh screen state. */
+export function EcranModule(props: ProprietesEcranModule) {
+  return (
+    <EcranModuleOuvert
+      key={`${props.config.id}|${props.modeFormation ? "formation" : "reel"}`}
+      {...props}
+    />
+  );
+}
+
+function lireDefilement(): number {
+  return window.scrollY || document.scrollingElement?.scrollTop || 0;
+}
+
+function restaurerDefilement(y: number): void {
+  requestAnimationFrame(() => window.scrollTo(0, y));
+}
+
+interface EtatFormulaire {
+  valeurs: ValeursFiche;
+  idEdite: string | null;
+  versionBase: number | null;
+  erreurs: ErreursChamps;
+  modifie: boolean;
+}
+
+const FORMULAIRE_VIDE: EtatFormulaire = {
+  valeurs: {},
+  idEdite: null,
+  versionBase: null,
+  erreurs: {},
+  modifie: false,
+};
+
+function EcranModuleOuvert(props: ProprietesEcranModule) {
+  const module = props.config;
+  const modeFormation = Boolean(props.modeFormation);
+  const utilisateur = props.utilisateur || "proprietaire";
+  const droits = droitsDuRole(props.role ?? "proprietaire");
+  const devise = props.devise || props.structure?.devise || "FCFA";
+  const telephone = estModeTelephone(useMesuresFenetre());
+  const cleDuBrouillon = cleBrouillon(module.id, modeFormation);
+
+  const memoire = useRef(MemoireContexteModule.lire(module.id)).current;
+  const [vue, setVue] = useState<VueModule>("liste");
+  const [fiches, setFiches] = useState<FicheIndexee[]>([]);
+  const [chargement, setChargement] = useState(true);
+  const [echecLecture, setEchecLecture] = useState(false);
+  const [recherche, setRecherche] = useState(memoire?.recherche ?? "");
+  const [filtreStatut, setFiltreStatut] = useState(memoire?.filtreStatut ?? FILTRE_TOUS);
+  const [tri, setTri] = useState<EtatTri | null>(() =>
+    memoire
+      ? memoire.triColonne
+        ? { colonne: memoire.triColonne, sens: memoire.triSens }
+        : null
+      : { colonne: module.triDefaut.colonne, sens: module.triDefaut.sens ?? "desc" },
+  );
+  const [selection, setSelection] = useState<Set<string>>(() => new Set());
+  const [message, setMessage] = useState("");
+  const [suppression, setSuppression] = useState<{ ids: string[]; cible: string } | null>(null);
+  const [actionsLigne, setActionsLigne] = useState<ValeursFiche | null>(null);
+  const [protection, setProtection] = useState(false);
+  const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
+  const [ficheCourante, setFicheCourante] = useState<ValeursFiche | null>(null);
+  const [enCours, setEnCours] = useState(false);
+  const defilementListe = useRef(memoire?.scrollY ?? 0);
+  const premierChargement = useRef(true);
+
+  const source: SourceDonnees = {
+    modeFormation,
+    tablesExternes: props.tablesExternes,
+    onMutationExterne: props.onMutationExterne,
+    utilisateur,
+  };
+  const sourceCourante = useRef(source);
+  sourceCourante.current = source;
+
+  const charger = useCallback(async () => {
+    const resultat = await chargerFiches(module, sourceCourante.current);
+    setChargement(false);
+    if (!resultat.ok) {
+      setEchecLecture(true);
+      return;
+    }
+    setEchecLecture(false);
+    setFiches(indexerFiches(resultat.fiches));
+    // An open record view follows the newest copy of its record.
+    setFicheCourante((courante) => {
+      if (!courante) return courante;
+      return resultat.fiches.find((f) => f.id === courante.id) ?? courante;
+    });
+    if (premierChargement.current) {
+      premierChargement.current = false;
+      if (defilementListe.current > 0) restaurerDefilement(defilementListe.current);
+    }
+  }, [module]);
+
+  // Loads at opening, and again whenever a secondary device receives a snapshot.
+  useEffect(() => {
+    void charger();
+  }, [charger, props.tablesExternes]);
+
+  const triees = useMemo(() => trierFiches(module, fiches, tri), [module, fiches, tri]);
+  const affichees = useMemo(
+    () => filtrerFiches(triees, recherche, filtreStatut),
+    [triees, recherche, filtreStatut],
+  );
+
+  const memoriserContexte = useCallback(
+    (scrollY: number) =>
+      MemoireContexteModule.ecrire(module.id, {
+        recherche,
+        filtreStatut,
+        triColonne: tri?.colonne ?? "",
+        triSens: tri?.sens ?? "desc",
+        scrollY,
+      }),
+    [module.id, recherche, filtreStatut, tri],
+  );
+
+  useEffect(() => {
+    memoriserContexte(vue === "liste" ? lireDefilement() : defilementListe.current);
+    // Written when the search, filter or sort changes, not on every view change.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [recherche, filtreStatut, tri]);
+
+  const titre =
+    vue === "liste"
+      ? module.nom
+      : vue === "fiche"
+        ? `Fiche — ${module.objetCentral}`
+        : `${formulaire.idEdite ? "Modifier" : "Nouveau"} — ${module.objetCentral}`;
+  const { onVueChange, onDirtyChange } = props;
+  useEffect(() => onVueChange?.(vue, titre), [vue, titre, onVueChange]);
+  const formulaireModifie = vue === "formulaire" && formulaire.modifie;
+  useEffect(() => onDirtyChange?.(formulaireModifie), [formulaireModifie, onDirtyChange]);
+  // Leaving the screen never leaves the shell believing a form is still dirty.
+  useEffect(() => () => onDirtyChange?.(false), [onDirtyChange]);
+
+  const quitterVersListe = () => {
+    setVue("liste");
+    setProtection(false);
+    setFormulaire(FORMULAIRE_VIDE);
+    restaurerDefilement(defilementListe.current);
+  };
+
+  const avantSousVue = () => {
+    if (vue === "liste") defilementListe.current = lireDefilement();
+    memoriserContexte(defilementListe.current);
+    setActionsLigne(null);
+  };
+
+  const ouvrirNouveau = () => {
+    if (!droits.peutEcrire) {
+      setMessage("Rôle Lecteur : la création d'enregistrements n'est pas autorisée.");
+      return;
+    }
+    avantSousVue();
+    setFormulaire({
+      valeurs: valeursNouvelleFiche(module, lireBrouillon(cleDuBrouillon)),
+      idEdite: null,
+      versionBase: null,
+      erreurs: {},
+      modifie: false,
+    });
+    setVue("formulaire");
+  };
+
+  const ouvrirEdition = (fiche: ValeursFiche) => {
+    if (!droits.peutEcrire) {
+      setMessage("Rôle Lecteur : la modification n'est pas autorisée.");
+      return;
+    }
+    avantSousVue();
+    setFormulaire({
+      valeurs: valeursFicheExistante(module, fiche),
+      idEdite: idFiche(fiche),
+      versionBase: versionDeBase(fiche),
+      erreurs: {},
+      modifie: false,
+    });
+    setVue("formulaire");
+  };
+
+  const ouvrirVue = (fiche: ValeursFiche) => {
+    avantSousVue();
+    setFicheCourante(fiche);
+    setVue("fiche");
+  };
+
+  const changerChamp = (cle: string, valeur: unknown) => {
+    setFormulaire((etat) => {
+      const valeurs = { ...etat.valeurs, [cle]: valeur };
+      if (!etat.idEdite) ecrireBrouillon(cleDuBrouillon, valeurs);
+      return { ...etat, valeurs, modifie: true };
+    });
+  };
+
+  const quitterFormulaire = () => {
+    if (formulaire.modifie) setProtection(true);
+    else quitterVersListe();
+  };
+
+  const enregistrer = async () => {
+    if (enCours) return;
+    if (!droits.peutEcrire) {
+      setMessage("Rôle Lecteur : enregistrement refusé (lecture seule).");
+      return;
+    }
+    const affichees = valeursAffichees(module, formulaire.valeurs);
+    const erreurs = validerFiche(module, affichees);
+    setFormulaire((etat) => ({ ...etat, erreurs }));
+    if (Object.keys(erreurs).length > 0) {
+      setProtection(false);
+      return;
+    }
+    const estNouveau = !formulaire.idEdite;
+    setEnCours(true);
+    const issue = await enregistrerDepuisFormulaire(
+      module,
+      valeursAEnregistrer(module, affichees, formulaire.idEdite),
+      formulaire.idEdite ? formulaire.versionBase : null,
+      sourceCourante.current,
+    );
+    setEnCours(false);
+    if (!issue.ok) {
+      setMessage(issue.message || "Enregistrement non appliqué.");
+      setProtection(false);
+      if (issue.conflit) quitterVersListe();
+      return;
+    }
+    if (estNouveau) supprimerBrouillon(cleDuBrouillon);
+    setMessage(
+      issue.message ||
+        (estNouveau ? "Enregistrement créé avec succès." : "Modifications enregistrées."),
+    );
+    setFicheCourante(issue.fiche);
+    quitterVersListe();
+    await charger();
+    props.onDonneesModifiees?.();
+  };
+
+  const demanderSuppression = (ids: string[], cible: string) => {
+    setActionsLigne(null);
+    if (!droits.peutSupprimer) {
+      setMessage("Votre rôle ne permet pas la suppression d'enregistrements.");
+      return;
+    }
+    setSuppression({ ids, cible });
+  };
+
+  const confirmerSuppression = async () => {
+    if (!suppression || enCours) return;
+    const { ids } = suppression;
+    setEnCours(true);
+    const resultat = await supprimerDepuisEcran(module, ids, sourceCourante.current);
+    setEnCours(false);
+    if (!resultat.ok) {
+      if (resultat.fermerDialogue) setSuppression(null);
+      setMessage(resultat.message);
+      return;
+    }
+    setSuppression(null);
+    setSelection((actuelle) => new Set([...actuelle].filter((id) => !ids.includes(id))));
+    if (vue === "fiche" && ficheCourante && ids.includes(idFiche(ficheCourante)))
+      quitterVersListe();
+    await charger();
+    props.onDonneesModifiees?.();
+    setMessage(`${ids.length} élément(s) supprimé(s) définitivement.`);
+  };
+
+  const partagerWhatsApp = async (fiche: ValeursFiche) => {
+    const texte = resumeFicheWhatsApp(module, fiche, props.structure?.nomOrganisme ?? "", devise);
+    await ouvrirWhatsApp(texte);
+    setMessage("WhatsApp ouvert avec le récapitulatif de la fiche.");
+  };
+
+  // The shell's back request: close our own top layer, or leave the form or view.
+  const etatRetour = useRef<() => boolean>(() => false);
+  etatRetour.current = () => {
+    if (protection) return (setProtection(false), true);
+    if (suppression) return (setSuppression(null), true);
+    if (actionsLigne) return (setActionsLigne(null), true);
+    if (vue === "formulaire") return (quitterFormulaire(), true);
+    if (vue === "fiche") return (quitterVersListe(), true);
+    return false;
+  };
+  useEffect(() => {
+    const surRetour = (evenement: Event) => {
+      if (etatRetour.current()) evenement.preventDefault();
+    };
+    window.addEventListener(RETOUR_MODULE, surRetour);
+    return () => window.removeEventListener(RETOUR_MODULE, surRetour);
+  }, []);
+
+  const idsAffiches = () => affichees.map((l) => idFiche(l.fiche));
+
+  let corps;
+  if (vue === "formulaire") {
+    corps = (
+      <FormulaireFiche
+        module={module}
+        valeurs={valeursAffichees(module, formulaire.valeurs)}
+        erreurs={formulaire.erreurs}
+        estNouveau={!formulaire.idEdite}
+        devise={devise}
+        telephone={telephone}
+        enCours={enCours}
+        onChange={changerChamp}
+        onEnregistrer={enregistrer}
+        onAnnuler={quitterFormulaire}
+        onEntrainer={
+          !modeFormation && props.onEntrainerFormulaire
+            ? () => props.onEntrainerFormulaire?.(module.id)
+            : undefined
+        }
+      />
+    );
+  } else if (vue === "fiche" && ficheCourante) {
+    const fiche = ficheCourante;
+    corps = (
+      <VueFiche
+        module={module}
+        fiche={fiche}
+        devise={devise}
+        peutEcrire={droits.peutEcrire}
+        peutSupprimer={droits.peutSupprimer}
+        onModifier={() => ouvrirEdition(fiche)}
+        onSupprimer={() =>
+          demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)
+        }
+        onWhatsApp={() => void partagerWhatsApp(fiche)}
+      />
+    );
+  } else {
+    corps = echecLecture ? (
+      <p class="etat-liste" role="alert">
+        Impossible de lire les données locales de ce module. Fermez puis rouvrez l'application.
+      </p>
+    ) : (
+      <ListeModule
+        module={module}
+        lignes={affichees}
+        tri={tri}
+        selection={selection}
+        devise={devise}
+        peutEcrire={droits.peutEcrire}
+        peutSupprimer={droits.peutSupprimer}
+        chargement={chargement}
+        nombreCharges={fiches.length}
+        recherche={recherche}
+        filtreStatut={filtreStatut}
+        compacte={telephone}
+        onRecherche={setRecherche}
+        onFiltre={setFiltreStatut}
+        onAjouter={ouvrirNouveau}
+        onEffacerFiltres={() => {
+          setRecherche("");
+          setFiltreStatut(FILTRE_TOUS);
+        }}
+        onSupprimerSelection={() =>
+          demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)
+        }
+        onTrier={(colonne) => setTri((actuel) => basculerTri(actuel, colonne))}
+        onBasculerSelection={(id) =>
+          setSelection((actuelle) => {
+            const suivante = new Set(actuelle);
+            if (!suivante.delete(id)) suivante.add(id);
+            return suivante;
+          })
+        }
+        onToutSelectionner={() =>
+          setSelection((actuelle) => basculerToutSelectionner(actuelle, idsAffiches()))
+        }
+        onOuvrir={ouvrirVue}
+        onModifier={ouvrirEdition}
+        onActions={setActionsLigne}
+      />
+    );
+  }
+
+  const titreContexte =
+    vue === "fiche"
+      ? `Fiche · ${module.objetCentral}`
+      : `${formulaire.idEdite ? "Modifier" : "Nouveau"} · ${module.objetCentral}`;
+  const fermerSousVue = vue === "formulaire" ? quitterFormulaire : quitterVersListe;
+
+  return (
+    <div
+      class={`ecran-module${telephone ? " ecran-telephone" : ""}`}
+      data-testid={`ecran-${module.id}`}
+    >
+      <header class="entete-module">
+        <h1>{module.nom}</h1>
+        {vue !== "liste" && !telephone && (
+          <button type="button" class="bouton-secondaire" onClick={fermerSousVue}>
+            Retour à la liste
+          </button>
+        )}
+      </header>
+      {vue !== "liste" && (
+        <div class="barre-contextuelle-module" data-testid="barre-contextuelle-module">
+          <button type="button" data-testid="btn-retour-vue-module" onClick={fermerSousVue}>
+            Retour
+          </button>
+          <strong>{titreContexte}</strong>
+          <button type="button" data-testid="btn-fermer-vue-module" onClick={fermerSousVue}>
+            {vue === "formulaire" ? "Annuler" : "Fermer"}
+          </button>
+        </div>
+      )}
+      <MessageModule message={message} onFermer={() => setMessage("")} />
+      {corps}
+      {actionsLigne && (
+        <FeuilleActionsLigne
+          module={module}
+          fiche={actionsLigne}
+          peutEcrire={droits.peutEcrire}
+          peutSupprimer={droits.peutSupprimer}
+          onFermer={() => setActionsLigne(null)}
+          onOuvrir={() => ouvrirVue(actionsLigne)}
+          onModifier={() => ouvrirEdition(actionsLigne)}
+          onSupprimer={() =>
+            demanderSuppression([idFiche(actionsLigne)], libelleFiche(actionsLigne))
+          }
+        />
+      )}
+      {suppression && (
+        <DialogueSuppression
+          cible={suppression.cible}
+          enCours={enCours}
+          onAnnuler={() => setSuppression(null)}
+          onConfirmer={() => void confirmerSuppression()}
+        />
+      )}
+      {protection && (
+        <DialogueModificationsNonEnregistrees
+          enCours={enCours}
+          onContinuer={() => setProtection(false)}
+          onAbandonner={quitterVersListe}
+          onEnregistrer={() => void enregistrer()}
+        />
+      )}
+    </div>
+  );
+}
