@@ -1,6 +1,6 @@
-import { NOM_APPLICATION } from "./commun/identite";
+import { RacineApplication } from "./shell/RacineApplication";
 
-// Until the application shell takes over, the window shows the start-up line.
+// The whole interface hangs from the shell's root.
 export function Application() {
-  return <p class="chargement">Chargement de {NOM_APPLICATION}...</p>;
+  return <RacineApplication />;
 }

@@ -1,0 +1,176 @@
+// The working shell: header, side bar, menus, bars and the current screen, with the
+// back stack and the protection of unsaved module forms. Gone while the session is locked.
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "preact/hooks";
+import type { DefinitionModule } from "../records/catalogue/types";
+import { BandeauFormation } from "./cadre/BandeauFormation";
+import { BarreLaterale } from "./cadre/BarreLaterale";
+import { BarreContextuelle, BarreInferieure } from "./cadre/BarresTelephone";
+import { DialogueProtectionSaisie } from "./cadre/DialogueProtectionSaisie";
+import { EnTete } from "./cadre/EnTete";
+import { MenuModules, MenuPlus } from "./cadre/MenusNavigation";
+import type { ProprietesCadre, Theme } from "./cadre/proprietesCadre";
+import type { ComptesFiches } from "./demarrage/compterFiches";
+import type { Disposition } from "./disposition/disposition";
+import { useClavierVisible } from "./disposition/useClavierVisible";
+import type { ContexteEcran } from "./ecrans/contexteEcran";
+import { EcransHotes, ecransPresents } from "./ecrans/registreEcrans";
+import { ecranAutorise } from "./navigation/accesEcrans";
+import { CatalogueEcrans, type CleEcran } from "./navigation/catalogueEcrans";
+import { etatNavigationInitial, reduireNavigation } from "./navigation/etatNavigation";
+import {
+  calendrierOuvert,
+  proposerRetourAuModule,
+  RETOUR,
+  demanderRetour,
+  signalerRetourCalendrier,
+} from "./navigation/notificationsRetour";
+import type { StructureOrganisation } from "./parametres/structure";
+import { droitsDuRole } from "./roles/roles";
+import type { CompteUtilisateur } from "./securite/compte";
+
+export interface ProprietesCadreApplication {
+  compte: CompteUtilisateur;
+  comptes: readonly CompteUtilisateur[];
+  structure: StructureOrganisation;
+  modules: readonly DefinitionModule[];
+  comptesFiches: ComptesFiches;
+  disposition: Disposition;
+  theme: Theme;
+  modeSecondaire: boolean;
+  basculerTheme: () => void;
+  verrouillerSession: () => void;
+  recompterFiches: () => Promise<string | void>;
+  relireComptes: () => Promise<string | void>;
+  adopterStructure: (structure: StructureOrganisation) => void;
+}
+
+export function CadreApplication(p: ProprietesCadreApplication) {
+  const premierModule = p.modules[0]?.id ?? "";
+  const [nav, envoyer] = useReducer(reduireNavigation, premierModule, etatNavigationInitial);
+  const [modeFormation, setModeFormation] = useState(false);
+  const [barreLateralePliee, setBarreLateralePliee] = useState(false);
+  const droits = useMemo(() => droitsDuRole(p.compte.role), [p.compte.role]);
+  const telephone = p.disposition === "telephone";
+  const clavierVisible = useClavierVisible(telephone);
+
+  const ouvrirEcran = useCallback(
+    (ecran: CleEcran, viderPile = false) => {
+      if (!ecranAutorise(ecran, droits, p.modeSecondaire)) return;
+      envoyer({ type: "naviguer", action: { type: "ecran", ecran, viderPile } });
+    },
+    [droits, p.modeSecondaire],
+  );
+  const ouvrirModule = useCallback(
+    (moduleId: string) => envoyer({ type: "naviguer", action: { type: "module", moduleId } }),
+    [],
+  );
+
+  // Back requests: the first layer that can close does, otherwise the stack is popped.
+  const navCourante = useRef(nav);
+  navCourante.current = nav;
+  useEffect(() => {
+    const surRetour = () => {
+      const etat = navCourante.current;
+      if (calendrierOuvert()) signalerRetourCalendrier();
+      else if (etat.actionEnAttente) envoyer({ type: "continuerSaisie" });
+      else if (etat.menuModulesOuvert || etat.menuPlusOuvert) envoyer({ type: "fermerMenus" });
+      else if (!proposerRetourAuModule()) envoyer({ type: "retour" });
+    };
+    window.addEventListener(RETOUR, surRetour);
+    return () => window.removeEventListener(RETOUR, surRetour);
+  }, []);
+
+  useEffect(() => {
+    if (typeof window.scrollTo === "function") window.scrollTo(0, 0);
+  }, [nav.numeroEntree]);
+
+  const { recompterFiches } = p;
+  const contexte: ContexteEcran = {
+    compte: p.compte,
+    comptes: p.comptes,
+    droits,
+    structure: p.structure,
+    modules: p.modules,
+    moduleCourant: p.modules.find((m) => m.id === nav.moduleId) ?? p.modules[0],
+    comptesFiches: p.comptesFiches,
+    modeFormation,
+    modeSecondaire: p.modeSecondaire,
+    telephone,
+    ecransPresents,
+    ouvrirEcran,
+    ouvrirModule,
+    recompterFiches,
+    relireComptes: p.relireComptes,
+    adopterStructure: p.adopterStructure,
+    signalerFormulaireModifie: (modifie) => envoyer({ type: "formulaireModifie", modifie }),
+    signalerVueModule: (vue) => envoyer({ type: "vueModule", vue }),
+    entrainerFormulaire: (moduleId) => {
+      setModeFormation(true);
+      ouvrirModule(moduleId);
+    },
+    activerModeFormation: setModeFormation,
+    donneesModifiees: () => void recompterFiches(),
+  };
+
+  const cadre: ProprietesCadre = {
+    disposition: p.disposition,
+    ecran: nav.ecran,
+    moduleId: nav.moduleId,
+    modules: p.modules,
+    droits,
+    identifiant: p.compte.identifiant,
+    theme: p.theme,
+    modeSecondaire: p.modeSecondaire,
+    ecransPresents,
+    menuModulesOuvert: nav.menuModulesOuvert,
+    menuPlusOuvert: nav.menuPlusOuvert,
+    barreLateralePliee,
+    actions: {
+      ouvrirEcran,
+      ouvrirModule,
+      demanderRetour,
+      verrouillerSession: p.verrouillerSession,
+      basculerTheme: p.basculerTheme,
+      basculerMenuModules: () => envoyer({ type: "basculerMenuModules" }),
+      basculerMenuPlus: () => envoyer({ type: "basculerMenuPlus" }),
+      fermerMenus: () => envoyer({ type: "fermerMenus" }),
+      basculerBarreLaterale: () => setBarreLateralePliee((plie) => !plie),
+    },
+  };
+
+  const descripteur = CatalogueEcrans[nav.ecran];
+  const rendu = ecranAutorise(nav.ecran, droits, p.modeSecondaire)
+    ? EcransHotes[nav.ecran]
+    : undefined;
+  const barreInferieure =
+    telephone &&
+    descripteur.afficherBarreInferieure &&
+    !(nav.ecran === "module" && nav.vueModule !== "liste") &&
+    !clavierVisible;
+  const barreLaterale =
+    p.disposition === "moyenne" || (p.disposition === "large" && !barreLateralePliee);
+
+  return (
+    <div class={`shell disposition-${p.disposition}`}>
+      <EnTete {...cadre} />
+      {modeFormation && <BandeauFormation onQuitter={() => setModeFormation(false)} />}
+      <div class="shell-corps">
+        {barreLaterale && <BarreLaterale {...cadre} />}
+        <main class={`shell-contenu ${barreInferieure ? "avec-barre-inferieure" : ""}`}>
+          {telephone && descripteur.afficherBarreContextuelle && <BarreContextuelle {...cadre} />}
+          {/* A new key on every entry: each screen starts fresh and reloads its data. */}
+          {rendu && <div key={nav.numeroEntree}>{rendu(contexte)}</div>}
+        </main>
+      </div>
+      {barreInferieure && <BarreInferieure {...cadre} />}
+      {nav.menuModulesOuvert && p.disposition !== "large" && <MenuModules {...cadre} />}
+      {nav.menuPlusOuvert && telephone && <MenuPlus {...cadre} />}
+      {nav.actionEnAttente && (
+        <DialogueProtectionSaisie
+          onContinuer={() => envoyer({ type: "continuerSaisie" })}
+          onQuitter={() => envoyer({ type: "quitterSansEnregistrer" })}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,110 @@
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { BaseLocale, utiliserBase } from "../records/store/base";
+import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
+import { deriverEmpreinte } from "./securite/empreinte";
+import { CLE_SESSION } from "./securite/marqueurSession";
+import { RacineApplication, TEXTE_CHARGEMENT } from "./RacineApplication";
+
+const deriverRapide = (secret: string, sel: string) => deriverEmpreinte(secret, sel, 1000);
+let numero = 0;
+let base: BaseLocale;
+
+beforeEach(() => {
+  base = new BaseLocale(`racine-test-${++numero}`);
+  utiliserBase(base);
+  sessionStorage.clear();
+  localStorage.clear();
+});
+afterEach(cleanup);
+
+const saisir = (element: HTMLElement, valeur: string) =>
+  fireEvent.input(element, { target: { value: valeur } });
+
+async function initialiser() {
+  render(<RacineApplication deriver={deriverRapide} />);
+  expect(screen.getByText(TEXTE_CHARGEMENT)).toBeTruthy();
+  await screen.findByTestId("ecran-initialisation");
+  saisir(screen.getByTestId("champ-identifiant"), "  Chef Mbemba ");
+  saisir(screen.getByTestId("champ-pin"), "24a68105");
+  expect((screen.getByTestId("champ-pin") as HTMLInputElement).value).toBe("246810");
+  fireEvent.click(screen.getByText("Configurer ma structure"));
+  saisir(screen.getByLabelText("Nom de votre structure"), "Peintures Mbemba");
+  expect(localStorage.getItem(CLE_BROUILLON_INITIALISATION)).toContain("Peintures Mbemba");
+  expect(localStorage.getItem(CLE_BROUILLON_INITIALISATION)).not.toContain("246810");
+  fireEvent.click(screen.getByTestId("bouton-creer-proprietaire"));
+  await screen.findByTestId("accueil");
+}
+
+describe("RacineApplication", () => {
+  it("first start → initialisation → home → manual lock → wrong then right PIN → home", async () => {
+    await initialiser();
+    expect(screen.getByText("Tableau de bord — Peintures Mbemba")).toBeTruthy();
+    expect(screen.getByTestId("kpi-total-fiches").textContent).toBe("0");
+    await waitFor(() => expect(localStorage.getItem(CLE_BROUILLON_INITIALISATION)).toBeNull());
+    const [compte] = await base.comptes.toArray();
+    expect(sessionStorage.getItem(CLE_SESSION)).toBe(compte.id);
+
+    fireEvent.click(screen.getByTestId("bouton-verrouiller"));
+    await screen.findByTestId("ecran-connexion");
+    expect(screen.getByText("Session verrouillée manuellement.")).toBeTruthy();
+    expect(sessionStorage.getItem(CLE_SESSION)).toBeNull();
+    expect((screen.getByTestId("login-identifiant") as HTMLInputElement).value).toBe("Chef Mbemba");
+
+    saisir(screen.getByTestId("login-identifiant"), "chef mbemba");
+    saisir(screen.getByTestId("login-pin"), "111111");
+    expect(screen.getByText("PIN complet — prêt à déverrouiller")).toBeTruthy();
+    fireEvent.click(screen.getByTestId("bouton-deverrouiller"));
+    await screen.findByText("Code PIN incorrect. Veuillez réessayer.");
+    expect((screen.getByTestId("login-pin") as HTMLInputElement).value).toBe("");
+    expect((screen.getByTestId("login-identifiant") as HTMLInputElement).value).toBe("chef mbemba");
+
+    saisir(screen.getByTestId("login-pin"), "246");
+    expect(screen.queryByText("Code PIN incorrect. Veuillez réessayer.")).toBeNull();
+    expect(screen.getByText("3 / 6 chiffres saisis")).toBeTruthy();
+    saisir(screen.getByTestId("login-pin"), "246810");
+    fireEvent.click(screen.getByTestId("bouton-deverrouiller"));
+    await screen.findByTestId("accueil");
+    expect(sessionStorage.getItem(CLE_SESSION)).toBe(compte.id);
+  });
+
+  it("loads the examples from home, and the owner reaches the audit journal", async () => {
+    await initialiser();
+    fireEvent.click(screen.getByTestId("charger-exemples-accueil"));
+    await waitFor(() => expect(screen.getByTestId("kpi-total-fiches").textContent).toBe("15"));
+    expect(screen.queryByTestId("charger-exemples-accueil")).toBeNull();
+    expect(screen.getByTestId("compte-module1").textContent).toBe("3");
+
+    fireEvent.click(screen.getByTestId("nav-journal"));
+    await screen.findByTestId("ecran-journal");
+    await screen.findByText("GENERATION_EXEMPLES");
+    fireEvent.click(screen.getByTestId("btn-verifier-journal"));
+    await waitFor(() =>
+      expect(screen.getByTestId("resultat-journal").textContent).toBe(
+        "Chaîne SHA-256 intacte (2 entrées).",
+      ),
+    );
+  });
+
+  it("a reader sees neither Équipe, Audit nor Paramètres", async () => {
+    await base.comptes.add({
+      id: "lecteur-1",
+      identifiant: "lecteur",
+      nom_affiche: "lecteur",
+      nom_complet: "Paul Lecteur",
+      role: "lecteur",
+      sel_hex: "00",
+      pin_hash_hex: "00",
+      actif: true,
+      cree_le: "2026-01-01T00:00:00.000Z",
+    });
+    sessionStorage.setItem(CLE_SESSION, "lecteur-1");
+    render(<RacineApplication deriver={deriverRapide} />);
+    await screen.findByTestId("accueil");
+    expect(screen.getByText(/Paul Lecteur \(Lecteur\)/)).toBeTruthy();
+    expect(screen.queryByTestId("nav-journal")).toBeNull();
+    expect(screen.queryByTestId("nav-equipe")).toBeNull();
+    expect(screen.queryByTestId("bouton-parametres")).toBeNull();
+    expect(screen.queryByTestId("charger-exemples-accueil")).toBeNull();
+  });
+});

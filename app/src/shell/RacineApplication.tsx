@@ -1,0 +1,222 @@
+// Root of the interface: runs the start sequence, chooses the face of the window
+// (loading, first run, login, working shell) and owns the session and its locks.
+import { useCallback, useEffect, useState } from "preact/hooks";
+import { NOM_APPLICATION } from "../commun/identite";
+import { CatalogueModules } from "../records/catalogue";
+import { baseCourante } from "../records/store/base";
+import { messageEchecBase } from "../records/store/erreurs";
+import { CadreApplication } from "./CadreApplication";
+import { EnTeteSimple } from "./cadre/EnTete";
+import { EcranConnexion } from "./connexion/EcranConnexion";
+import { compterFiches, type ComptesFiches } from "./demarrage/compterFiches";
+import {
+  toujoursAppareilPrincipal,
+  type DetecterModeSecondaire,
+} from "./demarrage/detectionModeSecondaire";
+import { executerDemarrage, faceAffichee } from "./demarrage/sequenceDemarrage";
+import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
+import { dispositionPour } from "./disposition/disposition";
+import { useMesuresFenetre } from "./disposition/useDisposition";
+import { EcranInitialisation } from "./initialisation/EcranInitialisation";
+import { structureParDefaut, type StructureOrganisation } from "./parametres/structure";
+import {
+  appliquerAffichageDuCompte,
+  appliquerTheme,
+  themeInverse,
+  type Theme,
+} from "./preferences";
+import type { CompteUtilisateur } from "./securite/compte";
+import { creerProprietaire } from "./securite/creerProprietaire";
+import { ecrireMarqueurSession, effacerMarqueurSession } from "./securite/marqueurSession";
+import {
+  armerVerrouAutomatique,
+  LIMITE_INACTIVITE_PRINCIPAL_MS,
+  RAISON_ARRIERE_PLAN,
+  RAISON_INACTIVITE,
+} from "./securite/verrouAutomatique";
+
+export const TEXTE_CHARGEMENT = `Chargement de ${NOM_APPLICATION}...`;
+export const RAISON_VERROU_MANUEL = "Session verrouillée manuellement.";
+
+interface Session {
+  comptes: CompteUtilisateur[];
+  compteCourant: CompteUtilisateur | null;
+  verrouille: boolean;
+  raisonVerrouillage: string;
+}
+
+export interface ProprietesRacine {
+  detecterModeSecondaire?: DetecterModeSecondaire;
+  /** Key derivation of PINs; tests pass a fast one. */
+  deriver?: (secret: string, selHex: string) => Promise<string>;
+}
+
+export function RacineApplication({
+  detecterModeSecondaire = toujoursAppareilPrincipal,
+  deriver,
+}: ProprietesRacine) {
+  const [pret, setPret] = useState(false);
+  const [erreurDemarrage, setErreurDemarrage] = useState("");
+  const [session, setSession] = useState<Session>({
+    comptes: [],
+    compteCourant: null,
+    verrouille: false,
+    raisonVerrouillage: "",
+  });
+  const [structure, setStructure] = useState<StructureOrganisation>(structureParDefaut);
+  const [comptesFiches, setComptesFiches] = useState<ComptesFiches>({});
+  const [theme, setTheme] = useState<Theme>("clair");
+  const mesures = useMesuresFenetre();
+  const disposition = dispositionPour(mesures);
+  const telephone = disposition === "telephone";
+
+  useEffect(() => {
+    void demanderStockagePersistant();
+    void executerDemarrage(detecterModeSecondaire).then((resultat) => {
+      if (!resultat.ok) {
+        setErreurDemarrage(resultat.message);
+        return;
+      }
+      const { etat } = resultat;
+      setSession({
+        comptes: etat.comptes,
+        compteCourant: etat.compteCourant,
+        verrouille: etat.verrouille,
+        raisonVerrouillage: etat.raisonVerrouillage,
+      });
+      setStructure(etat.structure);
+      setComptesFiches(etat.comptesFiches);
+      setPret(true);
+    });
+    // The start sequence runs once per window.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  // Theme and form display of the current account (device choices before any account).
+  const compteId = session.compteCourant?.id ?? null;
+  useEffect(() => {
+    setTheme(appliquerAffichageDuCompte(compteId, telephone).theme);
+  }, [compteId, telephone]);
+
+  const verrouiller = useCallback((raisonVerrouillage: string) => {
+    effacerMarqueurSession();
+    setSession((s) => ({ ...s, verrouille: true, raisonVerrouillage }));
+  }, []);
+
+  // Automatic locks, armed only while a session is open; unlocking re-arms them afresh.
+  const sessionOuverte = pret && session.compteCourant !== null && !session.verrouille;
+  useEffect(() => {
+    if (!sessionOuverte) return;
+    return armerVerrouAutomatique({
+      limiteMs: LIMITE_INACTIVITE_PRINCIPAL_MS,
+      surVerrou: (cause) =>
+        verrouiller(cause === "inactivite" ? RAISON_INACTIVITE : RAISON_ARRIERE_PLAN),
+    });
+  }, [sessionOuverte, verrouiller]);
+
+  const recompterFiches = useCallback(async (): Promise<string | void> => {
+    const resultat = await compterFiches();
+    if (!resultat.ok) return resultat.message;
+    setComptesFiches(resultat.comptes);
+  }, []);
+
+  const relireComptes = useCallback(async (): Promise<string | void> => {
+    try {
+      const comptes = (await baseCourante().comptes.toArray()) as unknown as CompteUtilisateur[];
+      setSession((s) => ({
+        ...s,
+        comptes,
+        compteCourant: comptes.find((c) => c.id === s.compteCourant?.id) ?? s.compteCourant,
+      }));
+    } catch (erreur) {
+      return messageEchecBase("Lecture des comptes", erreur);
+    }
+  }, []);
+
+  const onConnecte = useCallback((compte: CompteUtilisateur) => {
+    ecrireMarqueurSession(compte.id);
+    setSession((s) => ({ ...s, compteCourant: compte, verrouille: false, raisonVerrouillage: "" }));
+  }, []);
+
+  const onTerminerInitialisation = async (
+    identifiant: string,
+    pin: string,
+    nouvelle: StructureOrganisation,
+  ) => {
+    const resultat = await creerProprietaire(identifiant, pin, nouvelle, deriver);
+    if (!resultat.ok) return resultat.message;
+    ecrireMarqueurSession(resultat.compte.id);
+    setStructure(nouvelle);
+    setSession({
+      comptes: [resultat.compte],
+      compteCourant: resultat.compte,
+      verrouille: false,
+      raisonVerrouillage: "",
+    });
+    await recompterFiches();
+  };
+
+  const basculerTheme = () => {
+    const suivant = themeInverse(theme);
+    appliquerTheme(suivant, compteId);
+    setTheme(suivant);
+  };
+
+  const face = faceAffichee({
+    pret,
+    modeSecondaire: false,
+    compteCourant: session.compteCourant,
+    verrouille: session.verrouille,
+  });
+
+  if (face === "chargement") {
+    return (
+      <div class="page-chargement">
+        <p class="chargement">{TEXTE_CHARGEMENT}</p>
+        {erreurDemarrage && (
+          <p class="ligne-erreur" role="alert">
+            {erreurDemarrage}
+          </p>
+        )}
+      </div>
+    );
+  }
+  if (face === "initialisation" || face === "rejoindre") {
+    return (
+      <>
+        <EnTeteSimple />
+        <EcranInitialisation onTerminer={onTerminerInitialisation} />
+      </>
+    );
+  }
+  if (face === "connexion") {
+    return (
+      <>
+        <EnTeteSimple />
+        <EcranConnexion
+          comptes={session.comptes}
+          raisonVerrouillage={session.raisonVerrouillage}
+          onConnecte={onConnecte}
+          deriver={deriver}
+        />
+      </>
+    );
+  }
+  return (
+    <CadreApplication
+      compte={session.compteCourant!}
+      comptes={session.comptes}
+      structure={structure}
+      modules={CatalogueModules}
+      comptesFiches={comptesFiches}
+      disposition={disposition}
+      theme={theme}
+      modeSecondaire={false}
+      basculerTheme={basculerTheme}
+      verrouillerSession={() => verrouiller(RAISON_VERROU_MANUEL)}
+      recompterFiches={recompterFiches}
+      relireComptes={relireComptes}
+      adopterStructure={setStructure}
+    />
+  );
+}

@@ -1,0 +1,90 @@
+// What the window needs to know before it shows its first face: the mode, the
+// accounts and the open session, the organisation record and the record counts.
+import { baseCourante } from "../../records/store/base";
+import { messageEchecBase } from "../../records/store/erreurs";
+import { CLE_STRUCTURE } from "../../records/store/schema";
+import { lireStructure, type StructureOrganisation } from "../parametres/structure";
+import type { CompteUtilisateur } from "../securite/compte";
+import { lireMarqueurSession } from "../securite/marqueurSession";
+import { compterFiches, type ComptesFiches } from "./compterFiches";
+import { toujoursAppareilPrincipal, type DetecterModeSecondaire } from "./detectionModeSecondaire";
+
+export const RAISON_DEMARRAGE =
+  "Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.";
+const CLE_INVITATIONS = "invitations_equipe";
+
+export interface EtatDemarrage {
+  modeSecondaire: boolean;
+  inviteParam: string;
+  comptes: CompteUtilisateur[];
+  compteCourant: CompteUtilisateur | null;
+  verrouille: boolean;
+  raisonVerrouillage: string;
+  structure: StructureOrganisation;
+  /** Kept as stored for the team screen; an unreadable value reads as no invitation. */
+  invitations: unknown[];
+  comptesFiches: ComptesFiches;
+}
+
+export type Face = "chargement" | "rejoindre" | "initialisation" | "connexion" | "shell";
+
+/** What the window shows, tested in this order on every change. */
+export function faceAffichee(etat: {
+  pret: boolean;
+  modeSecondaire: boolean;
+  compteCourant: CompteUtilisateur | null;
+  verrouille: boolean;
+}): Face {
+  if (!etat.pret) return "chargement";
+  if (etat.modeSecondaire && !etat.compteCourant) return "rejoindre";
+  if (!etat.compteCourant) return "initialisation";
+  if (etat.verrouille && !etat.modeSecondaire) return "connexion";
+  return "shell";
+}
+
+/** The session resumes only for an existing, active account named by the window's marker. */
+export function sessionAuDemarrage(comptes: CompteUtilisateur[], marqueur: string) {
+  const ouvert = marqueur ? comptes.find((c) => c.id === marqueur && c.actif === true) : undefined;
+  if (ouvert) return { compteCourant: ouvert, verrouille: false, raisonVerrouillage: "" };
+  return {
+    compteCourant: comptes[0] ?? null,
+    verrouille: comptes.length > 0,
+    raisonVerrouillage: comptes.length ? RAISON_DEMARRAGE : "",
+  };
+}
+
+export async function executerDemarrage(
+  detecter: DetecterModeSecondaire = toujoursAppareilPrincipal,
+): Promise<{ ok: true; etat: EtatDemarrage } | { ok: false; message: string }> {
+  const detection = await detecter();
+  if (detection.estSecondaire) {
+    // The secondary-device client takes over here once it is part of the build.
+    return {
+      ok: false,
+      message: "Ce poste collaborateur n'est pas encore pris en charge par cette version.",
+    };
+  }
+  const base = baseCourante();
+  try {
+    const comptes = (await base.comptes.toArray()) as unknown as CompteUtilisateur[];
+    const session = sessionAuDemarrage(comptes, lireMarqueurSession());
+    const ligneStructure = await base.parametres.get(CLE_STRUCTURE);
+    const ligneInvitations = await base.meta.get(CLE_INVITATIONS);
+    const fiches = await compterFiches();
+    if (!fiches.ok) return fiches;
+    return {
+      ok: true,
+      etat: {
+        modeSecondaire: false,
+        inviteParam: detection.inviteParam,
+        comptes,
+        ...session,
+        structure: lireStructure(ligneStructure?.valeur),
+        invitations: Array.isArray(ligneInvitations?.valeur) ? ligneInvitations.valeur : [],
+        comptesFiches: fiches.comptes,
+      },
+    };
+  } catch (erreur) {
+    return { ok: false, message: messageEchecBase("Ouverture des données locales", erreur) };
+  }
+}

@@ -1,0 +1,38 @@
+// What the root gives every screen it hosts: the current account and its rights,
+// the organisation record, and the navigation and refresh callbacks.
+import type { JSX } from "preact";
+import type { DefinitionModule } from "../../records/catalogue/types";
+import type { ComptesFiches } from "../demarrage/compterFiches";
+import type { CleEcran } from "../navigation/catalogueEcrans";
+import type { VueModule } from "../navigation/etatNavigation";
+import type { StructureOrganisation } from "../parametres/structure";
+import type { DroitsRole } from "../roles/roles";
+import type { CompteUtilisateur } from "../securite/compte";
+
+export interface ContexteEcran {
+  compte: CompteUtilisateur;
+  comptes: readonly CompteUtilisateur[];
+  droits: DroitsRole;
+  structure: StructureOrganisation;
+  modules: readonly DefinitionModule[];
+  /** Definition of the module shown when the current screen is `module`. */
+  moduleCourant: DefinitionModule;
+  comptesFiches: ComptesFiches;
+  modeFormation: boolean;
+  modeSecondaire: boolean;
+  telephone: boolean;
+  ecransPresents: ReadonlySet<CleEcran>;
+  ouvrirEcran: (ecran: CleEcran, viderPile?: boolean) => void;
+  ouvrirModule: (moduleId: string) => void;
+  /** Resolves with a French message when the counts could not be read. */
+  recompterFiches: () => Promise<string | void>;
+  relireComptes: () => Promise<string | void>;
+  adopterStructure: (structure: StructureOrganisation) => void;
+  signalerFormulaireModifie: (modifie: boolean) => void;
+  signalerVueModule: (vue: VueModule) => void;
+  entrainerFormulaire: (moduleId: string) => void;
+  activerModeFormation: (actif: boolean) => void;
+  donneesModifiees: () => void;
+}
+
+export type RenduEcran = (contexte: ContexteEcran) => JSX.Element;
