@@ -1,0 +1,147 @@
+// Team screen, accounts half: collaborator creation with its invitation, the
+// accounts table, revoke and reactivate. Every action reports in one message line.
+import "./equipe.css";
+import type { ComponentChildren } from "preact";
+import { useState } from "preact/hooks";
+import { baseInvitation, type InvitationEquipe } from "../../lan/invitations/invitation";
+import { inviterCollaborateur } from "../../lan/invitations/inviterCollaborateur";
+import { paysParCode } from "../parametres/pays";
+import type { StructureOrganisation } from "../parametres/structure";
+import type { CompteUtilisateur } from "../securite/compte";
+import { CarteCreationCollaborateur } from "./CarteCreationCollaborateur";
+import type { SaisieCollaborateur } from "./creationCollaborateur";
+import { basculerActivationCompte, creerCollaborateur } from "./operationsComptes";
+import { TableComptes } from "./TableComptes";
+
+export type ChangementComptes = "creation" | "activation";
+
+export interface ProprietesEcranEquipe {
+  /** The current account (the owner: only it reaches this screen). */
+  compte: CompteUtilisateur;
+  /** The root's copy of table `comptes`. */
+  comptes: readonly CompteUtilisateur[];
+  structure: StructureOrganisation;
+  /** Re-reads table `comptes` into the root; resolves with a message on failure. */
+  relireComptes: () => Promise<string | void>;
+  /** The root's in-memory invitation list, and how to replace it. */
+  invitations?: readonly InvitationEquipe[];
+  adopterInvitations?: (liste: InvitationEquipe[]) => void;
+  /** Base of invitation links; by default the running LAN server's address, else this page's origin. */
+  baseInvitations?: string;
+  /** Runs after each account change (pushes a snapshot to the LAN server while it runs). */
+  apresChangementComptes?: (changement: ChangementComptes) => void;
+  /** The full invitation block (link, message, QR code) when it exists. */
+  blocInvitation?: (
+    invitation: InvitationEquipe,
+    afficherMessage: (m: string) => void,
+  ) => ComponentChildren;
+  /** The LAN half of the screen, shown under the message line. */
+  partieWifi?: (afficherMessage: (m: string) => void) => ComponentChildren;
+  /** Called with the Wi-Fi name typed on the creation card (used by the invitation message). */
+  onNomWifi?: (nomWifi: string) => void;
+}
+
+function BlocInvitationSimple({ invitation }: { invitation: InvitationEquipe }) {
+  return (
+    <div class="carte-equipe bloc-invitation" data-testid="bloc-invitation">
+      <p data-testid="code-invitation-genere">
+        Code d'invitation 15 minutes : <strong>{invitation.code}</strong>
+      </p>
+      <p data-testid="lien-invitation-genere" class="lien-invitation">
+        Lien exact : {invitation.lien_local}
+      </p>
+    </div>
+  );
+}
+
+export function EcranEquipe(props: ProprietesEcranEquipe) {
+  const [message, setMessage] = useState("");
+  const [occupe, setOccupe] = useState(false);
+  const [invitationAffichee, setInvitationAffichee] = useState<InvitationEquipe | null>(null);
+  const base = props.baseInvitations ?? baseInvitation();
+  const utilisateur = props.compte?.identifiant || "proprietaire";
+
+  const apresChangement = async (changement: ChangementComptes) => {
+    const echec = await props.relireComptes();
+    props.apresChangementComptes?.(changement);
+    return echec;
+  };
+
+  const creer = async (saisie: SaisieCollaborateur, nomWifi: string): Promise<boolean> => {
+    props.onNomWifi?.(nomWifi);
+    setOccupe(true);
+    try {
+      const resultat = await creerCollaborateur(saisie, {
+        comptes: props.comptes,
+        utilisateur,
+        baseUrl: base,
+        invitations: props.invitations ?? [],
+      });
+      if (!resultat.ok) {
+        setMessage(resultat.message);
+        return false;
+      }
+      props.adopterInvitations?.(resultat.invitations);
+      setInvitationAffichee(resultat.invitation);
+      const echec = await apresChangement("creation");
+      setMessage(echec ? `${resultat.message} ${echec}` : resultat.message);
+      return true;
+    } finally {
+      setOccupe(false);
+    }
+  };
+
+  const inviter = async (compte: CompteUtilisateur) => {
+    setOccupe(true);
+    const resultat = await inviterCollaborateur(compte, base, props.invitations ?? []);
+    setOccupe(false);
+    setMessage(resultat.message);
+    if (resultat.ok) {
+      props.adopterInvitations?.(resultat.invitations);
+      setInvitationAffichee(resultat.invitation);
+    }
+  };
+
+  const basculer = async (compte: CompteUtilisateur) => {
+    setOccupe(true);
+    const resultat = await basculerActivationCompte(compte.id, utilisateur);
+    if (resultat.ok) {
+      const echec = await apresChangement("activation");
+      setMessage(echec ? `${resultat.message} ${echec}` : resultat.message);
+    } else {
+      setMessage(resultat.message);
+    }
+    setOccupe(false);
+  };
+
+  return (
+    <section class="ecran ecran-equipe" data-testid="ecran-equipe">
+      <h2 class="titre-ecran">Équipe &amp; Wi-Fi local</h2>
+      <p class="ligne-message" role="status" data-testid="message-equipe">
+        {message}
+      </p>
+      {props.partieWifi?.(setMessage)}
+      {invitationAffichee ? (
+        props.blocInvitation ? (
+          props.blocInvitation(invitationAffichee, setMessage)
+        ) : (
+          <BlocInvitationSimple invitation={invitationAffichee} />
+        )
+      ) : null}
+      <CarteCreationCollaborateur
+        telephoneInitial={`${paysParCode(props.structure.paysCode).indicatif} `}
+        occupe={occupe}
+        onCreer={creer}
+      />
+      <div class="carte-equipe">
+        <h3 class="titre-section">Comptes de l'appareil</h3>
+        <TableComptes
+          comptes={props.comptes}
+          occupe={occupe}
+          onInviter={(compte) => void inviter(compte)}
+          onBasculer={(compte) => void basculer(compte)}
+        />
+      </div>
+    </section>
+  );
+}
