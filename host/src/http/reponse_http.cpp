@@ -25,23 +25,33 @@ std::string_view raisonStatut(int statut) {
   }
 }
 
+std::size_t ReponseHttp::longueurCorps() const {
+  std::size_t longueur = corps.size();
+  for (const auto& morceau : suite) longueur += morceau ? morceau->size() : 0;
+  return longueur;
+}
+
 std::string serialiserTeteReponse(const ReponseHttp& reponse) {
   std::string tete;
   tete.reserve(160 + reponse.type_contenu.size());
   tete.append("HTTP/1.1 ").append(std::to_string(reponse.statut)).append(" ");
   tete.append(raisonStatut(reponse.statut)).append("\r\n");
   tete.append("Content-Type: ").append(reponse.type_contenu).append("\r\n");
-  tete.append("Content-Length: ").append(std::to_string(reponse.corps.size())).append("\r\n");
+  tete.append("Content-Length: ").append(std::to_string(reponse.longueurCorps())).append("\r\n");
   tete.append("Cache-Control: no-store\r\nConnection: close\r\n\r\n");
   return tete;
 }
 
 std::string serialiserReponse(const ReponseHttp& reponse) {
-  return serialiserTeteReponse(reponse) + reponse.corps;
+  std::string tout = serialiserTeteReponse(reponse) + reponse.corps;
+  for (const auto& morceau : reponse.suite) {
+    if (morceau) tout += *morceau;
+  }
+  return tout;
 }
 
 ReponseHttp reponseTexte(int statut, std::string corps) {
-  return ReponseHttp{statut, std::string(kTypeTexte), std::move(corps)};
+  return ReponseHttp{statut, std::string(kTypeTexte), std::move(corps), {}};
 }
 
 }  // namespace zobrix

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zobrix {
 
@@ -11,6 +14,10 @@ struct ReponseHttp {
   int statut = 200;
   std::string type_contenu = "text/plain";
   std::string corps;
+  // Shared, immutable pieces sent after `corps` without being copied (big cached documents).
+  std::vector<std::shared_ptr<const std::string>> suite;
+
+  [[nodiscard]] std::size_t longueurCorps() const;
 };
 
 inline constexpr std::string_view kTypeTexte = "text/plain";
@@ -21,7 +28,7 @@ inline constexpr std::string_view kTypeJson = "application/json; charset=utf-8";
 std::string_view raisonStatut(int statut);
 // Status line and the four headers, ended by the empty line.
 std::string serialiserTeteReponse(const ReponseHttp& reponse);
-// Head and body together.
+// Head and body (with its `suite`) together.
 std::string serialiserReponse(const ReponseHttp& reponse);
 
 ReponseHttp reponseTexte(int statut, std::string corps);

@@ -52,12 +52,17 @@ void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionn
   } catch (...) {
     reponse = reponseTexte(500, "Internal Server Error");
   }
-  // Head and small bodies in one segment; big bodies are not copied again.
-  if (reponse.corps.size() <= kTailleLectureHttp) {
+  // Head and small bodies in one segment; big bodies and shared pieces are not copied again.
+  if (reponse.suite.empty() && reponse.corps.size() <= kTailleLectureHttp) {
     if (!reseau::envoyerTout(connexion, serialiserReponse(reponse))) return;
-  } else if (!reseau::envoyerTout(connexion, serialiserTeteReponse(reponse)) ||
-             !reseau::envoyerTout(connexion, reponse.corps)) {
-    return;
+  } else {
+    if (!reseau::envoyerTout(connexion, serialiserTeteReponse(reponse)) ||
+        !reseau::envoyerTout(connexion, reponse.corps)) {
+      return;
+    }
+    for (const auto& morceau : reponse.suite) {
+      if (morceau && !reseau::envoyerTout(connexion, *morceau)) return;
+    }
   }
   reseau::terminerEnvoi(connexion);
 }

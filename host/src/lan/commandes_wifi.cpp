@@ -1,0 +1,34 @@
+#include "lan/commandes_wifi.hpp"
+
+namespace zobrix {
+
+void enregistrerCommandesWifi(TableCommandes& table, EtatServeurWifi& etat) {
+  table.ajouter(Commande{"demarrer_serveur_wifi",
+                         {{"port", TypeArgument::Entier}, {"snapshotJson", TypeArgument::Texte}},
+                         [&etat](const nlohmann::json& a) {
+                           return etat.demarrer(a.at("port").get<std::int64_t>(),
+                                                a.at("snapshotJson").get<std::string>());
+                         }});
+  table.ajouter(Commande{"arreter_serveur_wifi", {}, [&etat](const nlohmann::json&) {
+                           etat.arreter();
+                           return Resultat::succes();
+                         }});
+  table.ajouter(Commande{"etat_serveur_wifi", {}, [&etat](const nlohmann::json&) {
+                           return Resultat::succes(etat.statut());
+                         }});
+  table.ajouter(Commande{"maj_snapshot_wifi",
+                         {{"snapshotJson", TypeArgument::Texte}},
+                         [&etat](const nlohmann::json& a) {
+                           return etat.majSnapshot(a.at("snapshotJson").get<std::string>());
+                         }});
+  table.ajouter(Commande{"tirer_mutations_wifi", {}, [&etat](const nlohmann::json&) {
+                           return Resultat::succes(etat.tirerMutations());
+                         }});
+  table.ajouter(Commande{
+      "revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [&etat](const nlohmann::json& a) {
+        etat.revoquerSession(a.at("token").get<std::string>());
+        return Resultat::succes();
+      }});
+}
+
+}  // namespace zobrix

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "commandes/table_commandes.hpp"
+#include "lan/etat_serveur_wifi.hpp"
+
+namespace zobrix {
+
+// Adds the six LAN commands (demarrer_serveur_wifi, arreter_serveur_wifi, etat_serveur_wifi,
+// maj_snapshot_wifi, tirer_mutations_wifi, revoquer_session_wifi). `etat` must outlive `table`.
+void enregistrerCommandesWifi(TableCommandes& table, EtatServeurWifi& etat);
+
+}  // namespace zobrix

@@ -1,0 +1,129 @@
+#include "lan/etat_serveur_wifi.hpp"
+
+#include <chrono>
+
+#include "lan/fichier_etat_wifi.hpp"
+#include "lan/instantane_wifi.hpp"
+#include "lan/session_wifi.hpp"
+
+namespace zobrix {
+
+PlagePorts plagePortsWifi(std::uint16_t port_demande) {
+  const std::uint32_t premier = port_demande == 0 ? kPortWifiParDefaut : port_demande;
+  const std::uint32_t dernier = premier > 65525 ? 65534 : premier + 9;
+  return {premier, dernier};
+}
+
+EtatServeurWifi::EtatServeurWifi(const TableRessources& ressources, OptionsServeurWifi options)
+    : ressources_(ressources), options_(std::move(options)) {
+  if (!options_.horloge) {
+    options_.horloge = [] {
+      using namespace std::chrono;
+      return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    };
+  }
+  if (!options_.sonde) options_.sonde = reseau::adresseLocaleVers;
+  if (!options_.dossier_donnees) options_.dossier_donnees = dossierDonneesLocales;
+  reseau::initialiserReseau();
+}
+
+EtatServeurWifi::~EtatServeurWifi() {
+  actif_ = false;
+  if (ecouteur_.joinable()) ecouteur_.join();
+  connexions_->attendreFin();  // their handlers point at this object
+}
+
+std::int64_t EtatServeurWifi::maintenant() const { return options_.horloge(); }
+
+std::optional<std::filesystem::path> EtatServeurWifi::fichierEtat() const {
+  const auto base = options_.dossier_donnees();
+  if (!base) return std::nullopt;
+  return cheminFichierEtatWifi(*base, donnees_.identifiant_paquet);
+}
+
+void EtatServeurWifi::enregistrerEtat() {
+  if (const auto fichier = fichierEtat()) enregistrerEtatWifi(donnees_, *fichier);
+}
+
+Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapshot_json) {
+  if (port < 0 || port > 65535) {
+    return Resultat::echec("Port Wi-Fi invalide : il doit être compris entre 0 et 65535.");
+  }
+  const std::lock_guard cycle(cycle_);
+  {
+    const json instantane = json::parse(snapshot_json, nullptr, /*allow_exceptions=*/false);
+    const std::lock_guard garde(verrou_);
+    if (!instantane.is_discarded()) appliquerInstantane(donnees_, instantane);
+    if (const auto fichier = fichierEtat()) lireEtatWifi(donnees_, *fichier, maintenant());
+  }
+  if (actif_.load()) return Resultat::succes(statut());
+
+  // A listener left by an earlier stop sees the cleared flag within 30 ms.
+  if (ecouteur_.joinable()) ecouteur_.join();
+
+  const PlagePorts plage = plagePortsWifi(static_cast<std::uint16_t>(port));
+  reseau::SocketOuErreur ecoute;
+  for (std::uint32_t p = plage.premier; p <= plage.dernier && !ecoute.ok(); ++p) {
+    ecoute = reseau::ouvrirEcouteTcp("0.0.0.0", static_cast<std::uint16_t>(p));
+  }
+  if (!ecoute.ok()) ecoute = reseau::ouvrirEcouteTcp("0.0.0.0", 0);
+  if (!ecoute.ok()) {
+    return Resultat::echec("Impossible d'ouvrir le port Wi-Fi local : " + ecoute.erreur);
+  }
+  std::string erreur;
+  const auto portLie = reseau::portLocal(ecoute.socket, erreur);
+  if (!portLie) return Resultat::echec("Adresse locale indisponible : " + erreur);
+  if (!reseau::definirNonBloquant(ecoute.socket, true, erreur)) {
+    return Resultat::echec("Configuration socket impossible : " + erreur);
+  }
+  const std::string adresse = trouverAdresseAnnoncee(options_.sonde);
+  {
+    const std::lock_guard garde(verrou_);
+    donnees_.ip = adresse;
+    donnees_.port = *portLie;
+  }
+  actif_ = true;
+  ecouteur_ = std::thread(
+      executerBoucleEcoute, std::move(ecoute.socket), std::cref(actif_),
+      [this](const RequeteHttp& requete) { return traiterRequete(requete); }, connexions_);
+  return Resultat::succes(statut());
+}
+
+void EtatServeurWifi::arreter() {
+  const std::lock_guard cycle(cycle_);
+  actif_ = false;
+}
+
+std::string EtatServeurWifi::statut() {
+  const std::lock_guard garde(verrou_);
+  return jsonCompact(statutServeurWifi(donnees_, actif_.load(), maintenant()));
+}
+
+Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
+  json instantane;
+  try {
+    instantane = json::parse(snapshot_json);
+  } catch (const json::parse_error& erreur) {
+    return Resultat::echec(std::string("Snapshot JSON invalide : ") + erreur.what());
+  }
+  const std::lock_guard garde(verrou_);
+  appliquerInstantane(donnees_, instantane);
+  return Resultat::succes(jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}}));
+}
+
+std::string EtatServeurWifi::tirerMutations() {
+  const std::lock_guard garde(verrou_);
+  const bool fileNonVide = !donnees_.mutations.empty();
+  const json resultat = zobrix::tirerMutations(donnees_, maintenant());
+  // The file must not hand already-pulled changes back at the next start.
+  if (fileNonVide) enregistrerEtat();
+  return jsonCompact(resultat);
+}
+
+void EtatServeurWifi::revoquerSession(const std::string& token) {
+  const std::lock_guard garde(verrou_);
+  revoquerSessionsParJeton(donnees_, token);
+  enregistrerEtat();
+}
+
+}  // namespace zobrix

@@ -1,0 +1,97 @@
+#pragma once
+
+// The LAN collaboration server: its shared state, its life cycle and the operations behind the
+// six LAN host commands. One instance per process, created at start with the asset table:
+//
+//   EtatServeurWifi etat(tableRessourcesEmbarquee());
+//   enregistrerCommandesWifi(table, etat);   // lan/commandes_wifi.hpp
+//
+// One lock guards DonneesWifi; only the running flag lives outside it. Each HTTP handler builds
+// its whole answer under the lock and the HTTP core writes it after the lock is released, so a
+// slow device never holds the lock while it reads.
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "commandes/resultat.hpp"
+#include "http/serveur_http.hpp"
+#include "lan/donnees_wifi.hpp"
+#include "lan/sonde_adresse.hpp"
+#include "ressources/table_ressources.hpp"
+
+namespace zobrix {
+
+// What tests replace; every empty member takes the real one.
+struct OptionsServeurWifi {
+  std::function<std::int64_t()> horloge;  // milliseconds since 1970
+  SondeAdresse sonde;                     // advertised-address probe
+  // Base folder of the state file; nothing keeps no file.
+  std::function<std::optional<std::filesystem::path>()> dossier_donnees;
+  std::filesystem::path dossier_dist = "../dist";
+};
+
+class EtatServeurWifi {
+ public:
+  explicit EtatServeurWifi(const TableRessources& ressources, OptionsServeurWifi options = {});
+  ~EtatServeurWifi();
+  EtatServeurWifi(const EtatServeurWifi&) = delete;
+  EtatServeurWifi& operator=(const EtatServeurWifi&) = delete;
+
+  // demarrer_serveur_wifi: StatutServeurWifi as JSON text, or a French error.
+  Resultat demarrer(std::int64_t port, const std::string& snapshot_json);
+  // arreter_serveur_wifi: clears the running flag; the listener closes within 30 ms.
+  void arreter();
+  // etat_serveur_wifi
+  std::string statut();
+  // maj_snapshot_wifi: {"ok":true,"revision":…} or "Snapshot JSON invalide : …".
+  Resultat majSnapshot(const std::string& snapshot_json);
+  // tirer_mutations_wifi
+  std::string tirerMutations();
+  // revoquer_session_wifi
+  void revoquerSession(const std::string& token);
+
+  // Routing of one HTTP request (called on the connection's thread).
+  ReponseHttp traiterRequete(const RequeteHttp& requete);
+
+  [[nodiscard]] bool actif() const { return actif_.load(); }
+  // Runs `f` on the guarded data under the lock (tests, diagnostics).
+  template <typename F>
+  auto avecDonnees(F&& f) {
+    const std::lock_guard garde(verrou_);
+    return f(donnees_);
+  }
+
+ private:
+  [[nodiscard]] std::int64_t maintenant() const;
+  // The state file of the current package identifier, when a base folder is known.
+  std::optional<std::filesystem::path> fichierEtat() const;
+  void enregistrerEtat();  // lock held
+
+  const TableRessources& ressources_;
+  OptionsServeurWifi options_;
+
+  std::mutex verrou_;
+  DonneesWifi donnees_;
+  std::atomic<bool> actif_{false};
+
+  // Serialises start and stop with each other (taken before verrou_, never inside it).
+  std::mutex cycle_;
+  std::thread ecouteur_;
+  std::shared_ptr<SuiviConnexions> connexions_ = std::make_shared<SuiviConnexions>();
+};
+
+// P..P+9 (up to 65534 when P is above 65525), P being 47820 when 0 is asked.
+struct PlagePorts {
+  std::uint32_t premier;
+  std::uint32_t dernier;  // inclusive; below `premier` when the range is empty
+};
+PlagePorts plagePortsWifi(std::uint16_t port_demande);
+
+}  // namespace zobrix

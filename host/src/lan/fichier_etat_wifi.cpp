@@ -1,0 +1,107 @@
+#include "lan/fichier_etat_wifi.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "commandes/nom_fichier.hpp"
+#include "lan/instantane_wifi.hpp"
+
+namespace zobrix {
+
+namespace {
+
+std::optional<std::filesystem::path> variable(const char* nom) {
+  const char* valeur = std::getenv(nom);
+  if (valeur == nullptr || *valeur == '\0') return std::nullopt;
+  return std::filesystem::path(valeur);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> dossierDonneesLocales() {
+  if (auto local = variable("LOCALAPPDATA")) return local;
+#ifndef _WIN32
+  if (auto xdg = variable("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return xdg;
+  if (auto maison = variable("HOME")) return *maison / ".local" / "share";
+#endif
+  return std::nullopt;
+}
+
+std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
+                                            const std::string& identifiant_paquet) {
+  return base / "ZOBRIX" / nettoyerNomFichier(identifiant_paquet, "com.zobrix.app") /
+         "wifi_state.json";
+}
+
+void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier) {
+  json sessions = json::array();
+  for (const SessionWifi& session : donnees.sessions) sessions.push_back(versJson(session));
+  json operations = json::array();
+  for (const std::string& op : donnees.applied_op_uuids) operations.push_back(op);
+  const std::string texte = jsonCompact(json{{"sessions", std::move(sessions)},
+                                             {"applied_op_uuids", std::move(operations)},
+                                             {"revision", donnees.revision},
+                                             {"mutations", donnees.mutations}});
+  std::error_code erreur;
+  std::filesystem::create_directories(fichier.parent_path(), erreur);
+  std::filesystem::path temporaire = fichier;
+  temporaire += ".tmp";
+  std::FILE* flux = std::fopen(temporaire.string().c_str(), "wb");
+  if (flux == nullptr) return;
+  bool ecrit = std::fwrite(texte.data(), 1, texte.size(), flux) == texte.size();
+  ecrit = std::fflush(flux) == 0 && ecrit;
+#ifndef _WIN32
+  // On disk before the rename, so a power cut leaves the old file or the new one.
+  ecrit = ::fsync(::fileno(flux)) == 0 && ecrit;
+#endif
+  ecrit = std::fclose(flux) == 0 && ecrit;
+  if (!ecrit) {
+    std::filesystem::remove(temporaire, erreur);
+    return;
+  }
+  std::filesystem::rename(temporaire, fichier, erreur);
+  if (erreur) std::filesystem::remove(temporaire, erreur);
+}
+
+void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,
+                  std::int64_t maintenant) {
+  std::ifstream flux(fichier, std::ios::binary);
+  if (!flux) return;
+  const std::string texte{std::istreambuf_iterator<char>(flux), std::istreambuf_iterator<char>()};
+  const json etat = json::parse(texte, nullptr, /*allow_exceptions=*/false);
+  if (!etat.is_object()) return;
+
+  donnees.sessions.clear();
+  if (const auto s = etat.find("sessions"); s != etat.end() && s->is_array()) {
+    for (const json& valeur : *s) {
+      auto session = sessionDepuisJson(valeur);
+      if (session && !session->revoquee && session->expire_le_ms > maintenant) {
+        donnees.sessions.push_back(std::move(*session));
+      }
+    }
+  }
+  donnees.applied_op_uuids.clear();
+  if (const auto ops = etat.find("applied_op_uuids"); ops != etat.end() && ops->is_array()) {
+    for (const json& op : *ops) {
+      if (op.is_string()) donnees.applied_op_uuids.push_back(op.get<std::string>());
+    }
+  }
+  if (const auto revision = entierDe(etat, "revision"); revision && *revision > 0) {
+    donnees.revision = std::max(donnees.revision, static_cast<std::uint64_t>(*revision));
+  }
+  // Changes accepted before the host stopped, never pulled: back in the queue and the tables.
+  if (const auto file = etat.find("mutations");
+      file != etat.end() && file->is_array() && !file->empty() && donnees.mutations.empty()) {
+    donnees.mutations = *file;
+    reappliquerMutationsEnAttente(donnees);
+  }
+}
+
+}  // namespace zobrix

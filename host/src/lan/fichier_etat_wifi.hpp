@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "lan/donnees_wifi.hpp"
+
+namespace zobrix {
+
+// The per-user folder for application data: LOCALAPPDATA when set; elsewhere than Windows,
+// $XDG_DATA_HOME, else ~/.local/share. Nothing when none is known.
+std::optional<std::filesystem::path> dossierDonneesLocales();
+
+// <base>/ZOBRIX/<nettoyerNomFichier(identifiant_paquet, "com.zobrix.app")>/wifi_state.json
+std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
+                                            const std::string& identifiant_paquet);
+
+// `enregistrerEtatWifi`: sessions, applied_op_uuids, revision and the queue of accepted changes
+// not yet pulled, written compactly to a temporary file that then replaces the old one, so a crash
+// never leaves half a file. Errors are ignored: the memory stays authoritative.
+void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier);
+
+// Start-up reading: when the file parses as an object, the sessions become its sessions that are
+// neither revoked nor past their 24 hours, the de-duplication list becomes its texts, the
+// revision the larger value, and an empty queue takes the file's queue back (and applies it to
+// the tables again). A missing or unreadable file changes nothing.
+void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,
+                  std::int64_t maintenant);
+
+}  // namespace zobrix

@@ -1,0 +1,112 @@
+#include "lan/instantane_wifi.hpp"
+
+#include <algorithm>
+
+namespace zobrix {
+
+namespace {
+
+bool memeId(const json& enregistrement, const std::string& id) {
+  if (!enregistrement.is_object()) return false;
+  const auto trouve = enregistrement.find("id");
+  return trouve != enregistrement.end() && trouve->is_string() &&
+         trouve->get_ref<const std::string&>() == id;
+}
+
+}  // namespace
+
+void retirerEnregistrements(json& liste, const std::string& id) {
+  if (!liste.is_array()) return;
+  auto& elements = liste.get_ref<json::array_t&>();
+  elements.erase(std::remove_if(elements.begin(), elements.end(),
+                                [&](const json& e) { return memeId(e, id); }),
+                 elements.end());
+}
+
+void remplacerOuAjouter(json& liste, const json& enregistrement) {
+  if (!liste.is_array()) return;
+  const std::string id = texteDe(enregistrement, "id");
+  for (json& existant : liste) {
+    if (memeId(existant, id)) {
+      existant = enregistrement;
+      return;
+    }
+  }
+  liste.push_back(enregistrement);
+}
+
+void reappliquerMutationsEnAttente(DonneesWifi& donnees) {
+  if (!donnees.tables.is_object()) donnees.tables = json::object();
+  for (const json& mutation : donnees.mutations) {
+    const std::string type = texteDe(mutation, "type");
+    const std::string table = texteDe(mutation, "table");
+    if (table.empty()) continue;
+    if (type == "upsert") {
+      const auto record = mutation.find("record");
+      if (record == mutation.end() || !record->is_object()) continue;
+      json& liste = donnees.tables[table];
+      if (liste.is_null()) liste = json::array();
+      remplacerOuAjouter(liste, *record);
+    } else if (type == "delete") {
+      const auto trouve = donnees.tables.find(table);
+      if (trouve != donnees.tables.end()) retirerEnregistrements(*trouve, texteDe(mutation, "id"));
+    }
+  }
+  donnees.tablesModifiees();
+}
+
+void appliquerInstantane(DonneesWifi& donnees, const json& instantane) {
+  if (instantane.is_object()) {
+    for (const auto& [cle, champ] :
+         {std::pair{"app_nom", &donnees.app_nom}, std::pair{"app_version", &donnees.app_version},
+          std::pair{"identifiant_paquet", &donnees.identifiant_paquet}}) {
+      const auto trouve = instantane.find(cle);
+      if (trouve != instantane.end() && trouve->is_string()) *champ = trouve->get<std::string>();
+    }
+    if (const auto s = instantane.find("structure"); s != instantane.end() && s->is_object()) {
+      donnees.structure = *s;
+    }
+    // While the server holds account changes the principal has not pulled (fingerprints chosen
+    // at a first access), its older copy must not overwrite them.
+    if (const auto c = instantane.find("comptes");
+        c != instantane.end() && c->is_array() && !donnees.comptes_modifies) {
+      donnees.comptes = *c;
+      for (SessionWifi& session : donnees.sessions) {
+        const json* compte = trouverCompteParId(donnees, session.compte_id);
+        if (compte == nullptr || !compteActif(*compte)) session.revoquee = true;
+      }
+    }
+    if (const auto i = instantane.find("invitations");
+        i != instantane.end() && i->is_array() && !donnees.invitations_modifies) {
+      donnees.invitations = *i;
+    }
+    if (const auto t = instantane.find("tables"); t != instantane.end() && t->is_object()) {
+      donnees.tables = *t;
+      reappliquerMutationsEnAttente(donnees);
+    }
+    if (const auto t = instantane.find("tombstones"); t != instantane.end() && t->is_array()) {
+      donnees.tombstones = *t;
+    }
+    donnees.tablesModifiees();
+  }
+  ++donnees.revision;
+}
+
+json tirerMutations(DonneesWifi& donnees, std::int64_t maintenant) {
+  json resultat = json::object();
+  resultat["mutations"] = std::move(donnees.mutations);
+  donnees.mutations = json::array();
+  resultat["comptes_maj"] = donnees.comptes_modifies ? donnees.comptes : json(nullptr);
+  resultat["invitations_maj"] = donnees.invitations_modifies ? donnees.invitations : json(nullptr);
+  donnees.comptes_modifies = false;
+  donnees.invitations_modifies = false;
+  json sessions = json::array();
+  for (const SessionWifi& session : sessionsActives(donnees, maintenant)) {
+    sessions.push_back(versJson(session));
+  }
+  resultat["sessions"] = std::move(sessions);
+  resultat["revision"] = donnees.revision;
+  return resultat;
+}
+
+}  // namespace zobrix
