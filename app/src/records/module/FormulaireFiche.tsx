@@ -3,7 +3,6 @@
 import { useMemo } from "preact/hooks";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
 import { agencerFormulaire, colonnesMobiles, presentationChamp } from "../presentation";
-import { ChampDate } from "../saisie";
 import { ChampFormulaire } from "./ChampFormulaire";
 import type { ErreursChamps } from "./validation";
 
@@ -64,23 +63,6 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
             const classe = `champ-formulaire champ-${mobCol === "half" ? "demi" : "plein"}${
               place?.profil === "compact" ? " champ-compact" : ""
             }`;
-            if (champ.type === "date")
-              return (
-                <div class={classe} key={cle} style={{ "--pct": `${pourcentage}%` }}>
-                  <ChampDate
-                    id={cle}
-                    libelle={champ.libelle}
-                    valeur={String(valeurs[cle] ?? "")}
-                    obligatoire={Boolean(champ.obligatoire)}
-                    erreurExterne={erreurs[cle]}
-                    ratioPct={pourcentage}
-                    profilLargeur={place?.profil}
-                    ligneIndex={place?.ligneIndex}
-                    mobCol={mobCol}
-                    onChange={(v: string) => props.onChange(cle, v)}
-                  />
-                </div>
-              );
             return (
               <div class={classe} key={cle} style={{ "--pct": `${pourcentage}%` }}>
                 <ChampFormulaire

@@ -1,0 +1,133 @@
+// Bench page: fills a fresh store with N records of one module, shows the module
+// screen alone, and exposes measurements to the driver (lancer.mjs).
+import { render } from "preact";
+import { trouverModule } from "../../app/src/records/catalogue";
+import { BaseLocale, utiliserBase } from "../../app/src/records/store";
+import { EcranModule } from "../../app/src/records/module/EcranModule";
+import "../../app/src/styles.css";
+import "../../app/src/shell/preferences/theme.css";
+import { genererFiches } from "./donnees";
+
+const parametres = new URLSearchParams(location.search);
+const nombre = Number(parametres.get("n") ?? "1000");
+const module = trouverModule(parametres.get("module") ?? "module1")!;
+const role = parametres.get("role") ?? "proprietaire";
+
+const attendreRendu = () => new Promise<void>((fin) => setTimeout(fin, 0));
+const quantile = (valeurs: number[], q: number) => {
+  const triees = [...valeurs].sort((a, b) => a - b);
+  return triees[Math.min(triees.length - 1, Math.floor(q * triees.length))];
+};
+
+async function preparer(): Promise<number> {
+  const base = new BaseLocale(`zobrix-banc-${module.id}-${nombre}`);
+  utiliserBase(base);
+  const table = base.tableModule(module.table);
+  if ((await table.count()) !== nombre) {
+    await table.clear();
+    const fiches = genererFiches(module, nombre);
+    for (let i = 0; i < fiches.length; i += 5000)
+      await table.bulkPut(fiches.slice(i, i + 5000) as never);
+  }
+  return nombre;
+}
+
+async function premierRendu(): Promise<number> {
+  const debut = performance.now();
+  render(
+    <EcranModule config={module} role={role} structure={{ nomOrganisme: "Peintures du Pool" }} />,
+    document.getElementById("root")!,
+  );
+  while (!document.querySelector(".table-module tbody tr, .etat-liste:not(:empty) button")) {
+    await new Promise((fin) => requestAnimationFrame(fin));
+  }
+  return performance.now() - debut;
+}
+
+/** Types a word letter by letter, erases it, switches the filter and sorts: time of each step. */
+async function frappes(): Promise<{ p50: number; p95: number; max: number; n: number }> {
+  const champ = document.querySelector<HTMLInputElement>(`[data-testid="recherche-${module.id}"]`)!;
+  const filtre = document.querySelector<HTMLSelectElement>(`[data-testid="filtre-${module.id}"]`)!;
+  const durees: number[] = [];
+  const mesurer = async (action: () => void) => {
+    const debut = performance.now();
+    action();
+    await attendreRendu();
+    durees.push(performance.now() - debut);
+  };
+  const mot = "villa bacongo";
+  for (let tour = 0; tour < 3; tour++) {
+    for (let i = 1; i <= mot.length; i++)
+      await mesurer(() => {
+        champ.value = mot.slice(0, i);
+        champ.dispatchEvent(new Event("input", { bubbles: true }));
+      });
+    for (let i = mot.length - 1; i >= 0; i--)
+      await mesurer(() => {
+        champ.value = mot.slice(0, i);
+        champ.dispatchEvent(new Event("input", { bubbles: true }));
+      });
+    for (const option of Array.from(filtre.options).map((o) => o.value))
+      await mesurer(() => {
+        filtre.value = option;
+        filtre.dispatchEvent(new Event("change", { bubbles: true }));
+      });
+  }
+  return {
+    p50: quantile(durees, 0.5),
+    p95: quantile(durees, 0.95),
+    max: Math.max(...durees),
+    n: durees.length,
+  };
+}
+
+async function changementsTri(): Promise<{ p50: number; max: number; n: number }> {
+  const durees: number[] = [];
+  for (let tour = 0; tour < 2; tour++) {
+    for (const bouton of Array.from(
+      document.querySelectorAll<HTMLButtonElement>(".table-module th .entete-tri"),
+    )) {
+      const debut = performance.now();
+      bouton.click();
+      await attendreRendu();
+      durees.push(performance.now() - debut);
+    }
+  }
+  return { p50: quantile(durees, 0.5), max: Math.max(...durees), n: durees.length };
+}
+
+/** Scrolls the page by a fixed step on every frame; frame intervals and work per frame. */
+async function defilement(pas: number, images: number) {
+  const intervalles: number[] = [];
+  const travaux: number[] = [];
+  window.scrollTo(0, 0);
+  let precedent = await new Promise<number>((fin) => requestAnimationFrame(fin));
+  for (let i = 0; i < images; i++) {
+    const debut = performance.now();
+    window.scrollTo(0, window.scrollY + pas);
+    window.dispatchEvent(new Event("scroll"));
+    const t = await new Promise<number>((fin) => requestAnimationFrame(fin));
+    travaux.push(performance.now() - debut);
+    intervalles.push(t - precedent);
+    precedent = t;
+  }
+  return {
+    intervalleP50: quantile(intervalles, 0.5),
+    intervalleP95: quantile(intervalles, 0.95),
+    travailP95: quantile(travaux, 0.95),
+    lignesRendues: document.querySelectorAll(".table-module tbody tr").length,
+  };
+}
+
+declare global {
+  interface Window {
+    banc: Record<string, () => Promise<unknown>>;
+  }
+}
+window.banc = {
+  preparer,
+  premierRendu,
+  frappes,
+  changementsTri,
+  defilement: () => defilement(480, 240),
+};

@@ -1,0 +1,61 @@
+// Bench of the module screen in Debian's Chromium: first list render, per-keystroke
+// search + filter (+ sort), sort changes and scroll frames at 10 000 and 50 000 records.
+// Usage: node bench/module/lancer.mjs [counts...]   (prints figures, asserts nothing)
+import { build, preview } from "vite";
+import { chromium } from "playwright-core";
+import { fileURLToPath } from "node:url";
+import path from "node:path";
+
+const ici = path.dirname(fileURLToPath(import.meta.url));
+const nombres = process.argv.slice(2).map(Number).filter(Boolean);
+const tailles = nombres.length ? nombres : [10000, 50000];
+
+await build({ configFile: path.join(ici, "vite.config.ts") });
+const serveur = await preview({
+  configFile: path.join(ici, "vite.config.ts"),
+  preview: { host: "127.0.0.1", port: 0, strictPort: false },
+});
+const adresse = serveur.resolvedUrls.local[0];
+const navigateur = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--no-first-run",
+  ],
+});
+const arrondi = (v) => (typeof v === "number" ? Math.round(v * 10) / 10 : v);
+try {
+  for (const [largeur, hauteur, libelle] of [
+    [1280, 800, "large"],
+    [360, 740, "téléphone"],
+  ]) {
+    for (const n of tailles) {
+      const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
+      await page.goto(`${adresse}?n=${n}&module=module1`);
+      await page.waitForFunction(() => Boolean(window.banc));
+      await page.evaluate(() => window.banc.preparer());
+      // Fresh page on the filled store: the first render includes reading the store.
+      await page.reload();
+      await page.waitForFunction(() => Boolean(window.banc));
+      const premier = await page.evaluate(() => window.banc.premierRendu());
+      const frappes = await page.evaluate(() => window.banc.frappes());
+      const tri = await page.evaluate(() => window.banc.changementsTri());
+      const defil = await page.evaluate(() => window.banc.defilement());
+      console.log(
+        `${libelle} ${largeur}px, ${n} fiches : premier rendu ${arrondi(premier)} ms ; ` +
+          `frappe/filtre p50 ${arrondi(frappes.p50)} ms, p95 ${arrondi(frappes.p95)} ms, max ${arrondi(frappes.max)} ms (${frappes.n}) ; ` +
+          `changement de tri p50 ${arrondi(tri.p50)} ms, max ${arrondi(tri.max)} ms ; ` +
+          `défilement : intervalle p50 ${arrondi(defil.intervalleP50)} ms, p95 ${arrondi(defil.intervalleP95)} ms, ` +
+          `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM`,
+      );
+      await page.close();
+    }
+  }
+} finally {
+  await navigateur.close();
+  serveur.httpServer.close();
+}
