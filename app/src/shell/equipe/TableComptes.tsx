@@ -44,31 +44,33 @@ export function TableComptes(props: {
                     {actif ? "Actif" : "Révoqué"}
                   </span>
                 </td>
-                <td class="actions-compte">
-                  {proprietaire ? (
-                    <strong>Maître</strong>
-                  ) : (
-                    <>
-                      {actif ? (
+                <td>
+                  <div class="actions-compte">
+                    {proprietaire ? (
+                      <strong>Maître</strong>
+                    ) : (
+                      <>
+                        {actif ? (
+                          <button
+                            type="button"
+                            class="bouton-secondaire"
+                            disabled={props.occupe}
+                            onClick={() => props.onInviter(compte)}
+                          >
+                            Inviter (15 min)
+                          </button>
+                        ) : null}
                         <button
                           type="button"
-                          class="bouton-secondaire"
+                          class={actif ? "bouton-danger" : "bouton-secondaire"}
                           disabled={props.occupe}
-                          onClick={() => props.onInviter(compte)}
+                          onClick={() => props.onBasculer(compte)}
                         >
-                          Inviter (15 min)
+                          {actif ? "Révoquer" : "Réactiver"}
                         </button>
-                      ) : null}
-                      <button
-                        type="button"
-                        class={actif ? "bouton-danger" : "bouton-secondaire"}
-                        disabled={props.occupe}
-                        onClick={() => props.onBasculer(compte)}
-                      >
-                        {actif ? "Révoquer" : "Réactiver"}
-                      </button>
-                    </>
-                  )}
+                      </>
+                    )}
+                  </div>
                 </td>
               </tr>
             );
