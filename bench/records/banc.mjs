@@ -1,0 +1,87 @@
+/* global process, URL, window, console, performance */
+// Records engine benchmark in Chromium. Builds bench/records/page with Vite,
+// serves it on 127.0.0.1, runs it headless and prints figures (no assertions).
+//   node bench/records/banc.mjs [--rapide]
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import { pbkdf2Sync, randomBytes } from "node:crypto";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import { chromium } from "playwright-core";
+
+const rapide = process.argv.includes("--rapide");
+const options = {
+  sauvegardes: rapide ? 200 : 2000,
+  entreesJournal: rapide ? 10000 : 100000,
+  fichesParModule: rapide ? 1000 : 10000,
+  iterationsPbkdf2: rapide ? 60000 : 600000,
+};
+
+const racinePage = fileURLToPath(new URL("./page", import.meta.url));
+const sortie = mkdtempSync(join(tmpdir(), "zobrix-banc-"));
+await build({
+  configFile: false,
+  root: racinePage,
+  logLevel: "warn",
+  build: { outDir: sortie, emptyOutDir: true },
+});
+
+const types = { ".html": "text/html", ".js": "text/javascript" };
+const serveur = createServer(async (requete, reponse) => {
+  const chemin = normalize(decodeURIComponent(new URL(requete.url, "http://x").pathname)).replace(
+    /^(\.\.[/\\])+/,
+    "",
+  );
+  try {
+    const contenu = await readFile(join(sortie, chemin === "/" ? "index.html" : chemin));
+    reponse.writeHead(200, { "Content-Type": types[extname(chemin)] ?? "text/html" }).end(contenu);
+  } catch {
+    reponse.writeHead(404).end();
+  }
+});
+await new Promise((resoudre) => serveur.listen(0, "127.0.0.1", resoudre));
+const adresse = `http://127.0.0.1:${serveur.address().port}/`;
+
+const navigateur = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--no-first-run",
+  ],
+});
+try {
+  for (const debogageDexie of [false, true]) {
+    const page = await navigateur.newPage();
+    await page.goto(adresse);
+    await page.waitForFunction(() => typeof window.lancerBanc === "function");
+    const parDefaut = await page.evaluate(() => window.debogageDexieParDefaut);
+    const figures = await page.evaluate((o) => window.lancerBanc(o), {
+      ...options,
+      debogageDexie,
+      iterationsPbkdf2: debogageDexie ? 0 : options.iterationsPbkdf2,
+    });
+    console.log(
+      `\n— Chromium, Dexie.debug=${debogageDexie} (valeur par défaut sur 127.0.0.1 : ${parDefaut})`,
+    );
+    for (const [libelle, valeur] of Object.entries(figures))
+      console.log(`${libelle.padEnd(58)} ${valeur}`);
+    await page.close();
+  }
+} finally {
+  await navigateur.close();
+  serveur.close();
+}
+
+const debut = performance.now();
+pbkdf2Sync("123456", randomBytes(16), options.iterationsPbkdf2, 32, "sha256");
+console.log(
+  `\nNode pbkdf2Sync ${options.iterationsPbkdf2} (ms)`.padEnd(59),
+  Math.round(performance.now() - debut),
+);

@@ -1,0 +1,183 @@
+// Benchmark page run in Chromium by ../banc.mjs: measures the records engine
+// in a real IndexedDB. Prints nothing itself; returns figures to the runner.
+import Dexie from "dexie";
+import { pbkdf2 } from "@noble/hashes/pbkdf2";
+import { sha256 } from "@noble/hashes/sha2";
+import { bytesToHex } from "@noble/hashes/utils";
+import { nouvelUuid } from "../../../app/src/commun/aleatoire";
+import { appliquerCalculs, CatalogueModules } from "../../../app/src/records/catalogue";
+import { verifierJournal } from "../../../app/src/records/journal";
+import {
+  empreinteEntree,
+  GENESE_JOURNAL,
+  verifierChaine,
+} from "../../../app/src/records/journal/chaine";
+import type { EntreeJournal } from "../../../app/src/records/journal";
+import {
+  BaseLocale,
+  compterFichesReelles,
+  enregistrerFiche,
+  lireFiches,
+  utiliserBase,
+} from "../../../app/src/records/store";
+
+export interface OptionsBanc {
+  sauvegardes: number;
+  entreesJournal: number;
+  fichesParModule: number;
+  iterationsPbkdf2: number;
+  debogageDexie: boolean;
+}
+
+type Figures = Record<string, number | string>;
+
+const chrono = async <T>(travail: () => Promise<T> | T): Promise<[number, T]> => {
+  const debut = performance.now();
+  const resultat = await travail();
+  return [performance.now() - debut, resultat];
+};
+
+async function nouvelleBase(): Promise<BaseLocale> {
+  const base = new BaseLocale(`banc-${nouvelUuid()}`);
+  await base.open();
+  utiliserBase(base);
+  return base;
+}
+
+function ficheExemple(i: number): Record<string, unknown> {
+  const module = CatalogueModules[0];
+  return appliquerCalculs(module, { ...module.exemples[i % 3], numero_chantier: `BANC-${i}` });
+}
+
+async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
+  const base = await nouvelleBase();
+  const [duree] = await chrono(async () => {
+    for (let i = 0; i < nombre; i++) {
+      const r = await enregistrerFiche("chantiers_peinture", ficheExemple(i), "banc");
+      if (!r.ok) throw new Error(r.message);
+    }
+  });
+  f["enregistrerFiche, une à une (fiches/s)"] = Math.round((nombre / duree) * 1000);
+
+  // Same records, raw IndexedDB: one transaction, all puts queued at once.
+  const fiches = Array.from({ length: nombre }, (_, i) => ({
+    ...ficheExemple(i),
+    id: nouvelUuid(),
+  }));
+  const idb = base.backendDB();
+  const [dureeBrute] = await chrono(
+    () =>
+      new Promise<void>((resoudre, rejeter) => {
+        const tx = idb.transaction("chantiers_peinture", "readwrite");
+        const magasin = tx.objectStore("chantiers_peinture");
+        for (const fiche of fiches) magasin.put(fiche);
+        tx.oncomplete = () => resoudre();
+        tx.onerror = () => rejeter(tx.error);
+      }),
+  );
+  f["puts IndexedDB bruts groupés (fiches/s)"] = Math.round((nombre / dureeBrute) * 1000);
+  base.close();
+}
+
+async function bancJournal(nombre: number, f: Figures): Promise<void> {
+  const base = await nouvelleBase();
+  const debutMs = Date.parse("2026-01-01T00:00:00.000Z");
+  let precedent = GENESE_JOURNAL;
+  const [dureeConstruction, entrees] = await chrono(() => {
+    const liste: EntreeJournal[] = [];
+    for (let i = 0; i < nombre; i++) {
+      const champs = {
+        hash_precedent: precedent,
+        horodatage: new Date(debutMs + i * 37).toISOString(),
+        utilisateur: "gerant1",
+        action: i % 2 ? "MODIFICATION" : "CREATION",
+        cible: `chantiers_peinture:${nouvelUuid()}`,
+        details: `version=${(i % 9) + 1}`,
+      };
+      const entree = { id: nouvelUuid(), ...champs, hash_courant: empreinteEntree(champs) };
+      liste.push(entree);
+      precedent = entree.hash_courant;
+    }
+    return liste;
+  });
+  f[`construction de ${nombre} entrées chaînées (ms)`] = Math.round(dureeConstruction);
+  for (let i = 0; i < entrees.length; i += 10000)
+    await base.journal.bulkAdd(entrees.slice(i, i + 10000));
+
+  const [dureeLecture, lues] = await chrono(() => base.journal.orderBy("horodatage").toArray());
+  const [dureeHash] = await chrono(() => verifierChaine(lues));
+  const [dureeVerification, resultat] = await chrono(() => verifierJournal());
+  if (!resultat.ok || !resultat.intact || resultat.total !== nombre)
+    throw new Error("journal du banc non intact");
+  f[`verifierJournal sur ${nombre} entrées (ms)`] = Math.round(dureeVerification);
+  f["  dont lecture ordonnée (ms, mesurée à part)"] = Math.round(dureeLecture);
+  f["  dont empreintes SHA-256 (ms, mesurée à part)"] = Math.round(dureeHash);
+  base.close();
+}
+
+async function bancLecture(parModule: number, f: Figures): Promise<void> {
+  const base = await nouvelleBase();
+  for (const module of CatalogueModules) {
+    const fiches = Array.from({ length: parModule }, (_, i) => ({
+      ...appliquerCalculs(module, module.exemples[i % 3]),
+      id: nouvelUuid(),
+      op_uuid: nouvelUuid(),
+      version_enregistrement: 1,
+      cree_le: new Date().toISOString(),
+      modifie_le: new Date().toISOString(),
+      est_exemple: false,
+      est_formation: i % 50 === 0,
+    }));
+    await base.tableModule(module.table).bulkAdd(fiches);
+  }
+  const [dureeComptes] = await chrono(() => compterFichesReelles());
+  const [dureeLecture] = await chrono(async () => {
+    for (const module of CatalogueModules) await lireFiches(module.table);
+  });
+  f[`compterFichesReelles, ${parModule} fiches × 5 modules (ms)`] = Math.round(dureeComptes);
+  f[`lireFiches des 5 tables de ${parModule} fiches (ms)`] = Math.round(dureeLecture);
+  base.close();
+}
+
+async function bancPbkdf2(iterations: number, f: Figures): Promise<void> {
+  const sel = crypto.getRandomValues(new Uint8Array(16));
+  const secret = new TextEncoder().encode("123456");
+  const [dureeNoble, octetsNoble] = await chrono(() =>
+    pbkdf2(sha256, secret, sel, { c: iterations, dkLen: 32 }),
+  );
+  f[`PBKDF2-SHA-256 ${iterations} avec @noble/hashes (ms)`] = Math.round(dureeNoble);
+  if (crypto.subtle) {
+    const cle = await crypto.subtle.importKey("raw", secret, "PBKDF2", false, ["deriveBits"]);
+    const [dureeSubtle, bits] = await chrono(() =>
+      crypto.subtle.deriveBits(
+        { name: "PBKDF2", hash: "SHA-256", salt: sel, iterations },
+        cle,
+        256,
+      ),
+    );
+    f[`PBKDF2-SHA-256 ${iterations} avec crypto.subtle (ms)`] = Math.round(dureeSubtle);
+    f["mêmes octets subtle / noble"] =
+      bytesToHex(new Uint8Array(bits)) === bytesToHex(octetsNoble) ? "oui" : "NON";
+  } else {
+    f[`PBKDF2-SHA-256 ${iterations} avec crypto.subtle (ms)`] = "indisponible";
+  }
+}
+
+async function lancerBanc(options: OptionsBanc): Promise<Figures> {
+  Dexie.debug = options.debogageDexie;
+  const f: Figures = { "Dexie.debug": String(Dexie.debug) };
+  await bancSauvegardes(options.sauvegardes, f);
+  await bancJournal(options.entreesJournal, f);
+  await bancLecture(options.fichesParModule, f);
+  if (options.iterationsPbkdf2 > 0) await bancPbkdf2(options.iterationsPbkdf2, f);
+  return f;
+}
+
+declare global {
+  interface Window {
+    lancerBanc: typeof lancerBanc;
+    debogageDexieParDefaut: boolean;
+  }
+}
+window.debogageDexieParDefaut = Dexie.debug === true;
+window.lancerBanc = lancerBanc;
