@@ -1,6 +1,7 @@
 // The working shell: header, side bar, menus, bars and the current screen, with the
 // back stack and the protection of unsaved module forms. Gone while the session is locked.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "preact/hooks";
+import type { InvitationEquipe } from "../lan/invitations/invitation";
 import type { DefinitionModule } from "../records/catalogue/types";
 import { BandeauFormation } from "./cadre/BandeauFormation";
 import { BarreLaterale } from "./cadre/BarreLaterale";
@@ -16,7 +17,11 @@ import type { ContexteEcran } from "./ecrans/contexteEcran";
 import { EcransHotes, ecransPresents } from "./ecrans/registreEcrans";
 import { ecranAutorise } from "./navigation/accesEcrans";
 import { CatalogueEcrans, type CleEcran } from "./navigation/catalogueEcrans";
-import { etatNavigationInitial, reduireNavigation } from "./navigation/etatNavigation";
+import {
+  etatNavigationInitial,
+  reduireNavigation,
+  type VueModule,
+} from "./navigation/etatNavigation";
 import {
   calendrierOuvert,
   proposerRetourAuModule,
@@ -42,6 +47,8 @@ export interface ProprietesCadreApplication {
   recompterFiches: () => Promise<string | void>;
   relireComptes: () => Promise<string | void>;
   adopterStructure: (structure: StructureOrganisation) => void;
+  invitations: readonly InvitationEquipe[];
+  adopterInvitations: (liste: InvitationEquipe[]) => void;
 }
 
 export function CadreApplication(p: ProprietesCadreApplication) {
@@ -80,11 +87,28 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     return () => window.removeEventListener(RETOUR, surRetour);
   }, []);
 
+  // Each entry starts at the top; the team screen works on a fresh copy of the accounts.
+  const { relireComptes } = p;
   useEffect(() => {
     if (typeof window.scrollTo === "function") window.scrollTo(0, 0);
-  }, [nav.numeroEntree]);
+    if (nav.ecran === "equipe") void relireComptes();
+  }, [nav.numeroEntree, nav.ecran, relireComptes]);
 
   const { recompterFiches } = p;
+  // Stable callbacks: screens may list them in their effects' dependencies.
+  const rappels = useMemo(
+    () => ({
+      signalerFormulaireModifie: (modifie: boolean) =>
+        envoyer({ type: "formulaireModifie", modifie }),
+      signalerVueModule: (vue: VueModule) => envoyer({ type: "vueModule", vue }),
+      entrainerFormulaire: (moduleId: string) => {
+        setModeFormation(true);
+        ouvrirModule(moduleId);
+      },
+      donneesModifiees: () => void recompterFiches(),
+    }),
+    [ouvrirModule, recompterFiches],
+  );
   const contexte: ContexteEcran = {
     compte: p.compte,
     comptes: p.comptes,
@@ -102,14 +126,10 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     recompterFiches,
     relireComptes: p.relireComptes,
     adopterStructure: p.adopterStructure,
-    signalerFormulaireModifie: (modifie) => envoyer({ type: "formulaireModifie", modifie }),
-    signalerVueModule: (vue) => envoyer({ type: "vueModule", vue }),
-    entrainerFormulaire: (moduleId) => {
-      setModeFormation(true);
-      ouvrirModule(moduleId);
-    },
+    invitations: p.invitations,
+    adopterInvitations: p.adopterInvitations,
     activerModeFormation: setModeFormation,
-    donneesModifiees: () => void recompterFiches(),
+    ...rappels,
   };
 
   const cadre: ProprietesCadre = {

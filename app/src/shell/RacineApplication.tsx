@@ -2,6 +2,7 @@
 // (loading, first run, login, working shell) and owns the session and its locks.
 import { useCallback, useEffect, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../commun/identite";
+import type { InvitationEquipe } from "../lan/invitations/invitation";
 import { CatalogueModules } from "../records/catalogue";
 import { baseCourante } from "../records/store/base";
 import { messageEchecBase } from "../records/store/erreurs";
@@ -66,6 +67,7 @@ export function RacineApplication({
   const [structure, setStructure] = useState<StructureOrganisation>(structureParDefaut);
   const [comptesFiches, setComptesFiches] = useState<ComptesFiches>({});
   const [theme, setTheme] = useState<Theme>("clair");
+  const [invitations, setInvitations] = useState<InvitationEquipe[]>([]);
   const mesures = useMesuresFenetre();
   const disposition = dispositionPour(mesures);
   const telephone = disposition === "telephone";
@@ -86,6 +88,7 @@ export function RacineApplication({
       });
       setStructure(etat.structure);
       setComptesFiches(etat.comptesFiches);
+      setInvitations(etat.invitations);
       setPret(true);
     });
     // The start sequence runs once per window.
@@ -217,6 +220,8 @@ export function RacineApplication({
       recompterFiches={recompterFiches}
       relireComptes={relireComptes}
       adopterStructure={setStructure}
+      invitations={invitations}
+      adopterInvitations={setInvitations}
     />
   );
 }

@@ -1,6 +1,7 @@
 // Top bar: back and menu buttons by width, the product name, theme, settings and lock.
 import { NOM_APPLICATION } from "../../commun/identite";
 import { Icone, LogoApplication } from "./Icone";
+import { TitreUneLigne } from "./TitreUneLigne";
 import { libelleVerrou, type ProprietesCadre } from "./proprietesCadre";
 
 export function EnTeteSimple() {
@@ -58,9 +59,14 @@ export function EnTete(p: ProprietesCadre) {
         <span data-testid="logo-app-hdr">
           <LogoApplication />
         </span>
-        <h1 class="entete-titre" data-testid="titre-app-header">
-          {NOM_APPLICATION}
-        </h1>
+        <TitreUneLigne
+          texte={NOM_APPLICATION}
+          classe="entete-titre"
+          testId="titre-app-header"
+          minimum={10}
+          maximum={16.5}
+          actif={telephone}
+        />
       </span>
       <span class="entete-droite">
         {!telephone && (

@@ -1,5 +1,6 @@
 // A title kept on one line between two font sizes, fitted again on every resize.
 import { useEffect, useRef } from "preact/hooks";
+import { ajusterTexteUneLigne } from "../../records/presentation/ajustementTexte";
 
 export function TitreUneLigne({
   texte,
@@ -25,7 +26,7 @@ export function TitreUneLigne({
       element.style.letterSpacing = "";
       return;
     }
-    const ajuster = () => ajusterTitre(element, minimum, maximum);
+    const ajuster = () => ajusterTexteUneLigne(element, minimum, maximum);
     ajuster();
     window.addEventListener("resize", ajuster);
     window.addEventListener("orientationchange", ajuster);
@@ -39,20 +40,4 @@ export function TitreUneLigne({
       {texte}
     </h1>
   );
-}
-
-// Shrinks the font from the maximum towards the minimum until the text fits its box.
-function ajusterTitre(element: HTMLElement, minimum: number, maximum: number): void {
-  let taille = maximum;
-  element.style.fontSize = `${taille}px`;
-  element.style.letterSpacing = "";
-  if (element.clientWidth < 40) return;
-  for (
-    let pas = 0;
-    pas < 60 && element.scrollWidth > element.clientWidth + 0.5 && taille > minimum;
-    pas++
-  ) {
-    taille = Math.max(minimum, taille - 0.4);
-    element.style.fontSize = `${taille}px`;
-  }
 }

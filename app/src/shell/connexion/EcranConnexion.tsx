@@ -65,7 +65,7 @@ export function EcranConnexion({
         </div>
         <TitreUneLigne texte={NOM_APPLICATION} minimum={14} maximum={20} />
         <p class="carte-sous-titre">{raisonVerrouillage || SOUS_TITRE_CONNEXION}</p>
-        <div class="champ-formulaire">
+        <div class="champ-carte">
           <label for="login-identifiant">Compte *</label>
           {actifs.length > 1 ? (
             <select
@@ -96,7 +96,7 @@ export function EcranConnexion({
             />
           )}
         </div>
-        <div class="champ-formulaire">
+        <div class="champ-carte">
           <label for="login-pin">Code PIN (6 chiffres) *</label>
           <input
             id="login-pin"

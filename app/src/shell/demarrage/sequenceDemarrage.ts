@@ -1,5 +1,7 @@
 // What the window needs to know before it shows its first face: the mode, the
 // accounts and the open session, the organisation record and the record counts.
+import { CLE_INVITATIONS, listeInvitationsDepuis } from "../../lan/invitations/stockageInvitations";
+import type { InvitationEquipe } from "../../lan/invitations/invitation";
 import { baseCourante } from "../../records/store/base";
 import { messageEchecBase } from "../../records/store/erreurs";
 import { CLE_STRUCTURE } from "../../records/store/schema";
@@ -11,7 +13,6 @@ import { toujoursAppareilPrincipal, type DetecterModeSecondaire } from "./detect
 
 export const RAISON_DEMARRAGE =
   "Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.";
-const CLE_INVITATIONS = "invitations_equipe";
 
 export interface EtatDemarrage {
   modeSecondaire: boolean;
@@ -21,8 +22,8 @@ export interface EtatDemarrage {
   verrouille: boolean;
   raisonVerrouillage: string;
   structure: StructureOrganisation;
-  /** Kept as stored for the team screen; an unreadable value reads as no invitation. */
-  invitations: unknown[];
+  /** Team invitations; an unreadable stored value reads as no invitation. */
+  invitations: InvitationEquipe[];
   comptesFiches: ComptesFiches;
 }
 
@@ -80,7 +81,7 @@ export async function executerDemarrage(
         comptes,
         ...session,
         structure: lireStructure(ligneStructure?.valeur),
-        invitations: Array.isArray(ligneInvitations?.valeur) ? ligneInvitations.valeur : [],
+        invitations: listeInvitationsDepuis(ligneInvitations?.valeur),
         comptesFiches: fiches.comptes,
       },
     };

@@ -1,6 +1,7 @@
 // What the root gives every screen it hosts: the current account and its rights,
 // the organisation record, and the navigation and refresh callbacks.
 import type { JSX } from "preact";
+import type { InvitationEquipe } from "../../lan/invitations/invitation";
 import type { DefinitionModule } from "../../records/catalogue/types";
 import type { ComptesFiches } from "../demarrage/compterFiches";
 import type { CleEcran } from "../navigation/catalogueEcrans";
@@ -28,6 +29,8 @@ export interface ContexteEcran {
   recompterFiches: () => Promise<string | void>;
   relireComptes: () => Promise<string | void>;
   adopterStructure: (structure: StructureOrganisation) => void;
+  invitations: readonly InvitationEquipe[];
+  adopterInvitations: (liste: InvitationEquipe[]) => void;
   signalerFormulaireModifie: (modifie: boolean) => void;
   signalerVueModule: (vue: VueModule) => void;
   entrainerFormulaire: (moduleId: string) => void;

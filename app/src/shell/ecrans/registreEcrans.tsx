@@ -1,6 +1,9 @@
 // The screens present in this build. A screen key without an entry here is left out
 // of every menu, so a screen appears only once it exists.
+import { EcranModule } from "../../records/module/EcranModule";
 import type { CleEcran } from "../navigation/catalogueEcrans";
+import { EcranEquipe } from "../equipe/EcranEquipe";
+import { EcranParametres } from "../parametres/EcranParametres";
 import type { RenduEcran } from "./contexteEcran";
 import { EcranAccueil } from "./EcranAccueil";
 import { EcranJournal } from "./EcranJournal";
@@ -19,6 +22,41 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       ouvrirModule={c.ouvrirModule}
       ouvrirAide={() => c.ouvrirEcran("aide")}
       recompterFiches={c.recompterFiches}
+    />
+  ),
+  module: (c) => (
+    <EcranModule
+      key={`${c.moduleCourant.id}-${c.modeFormation ? "formation" : "reel"}`}
+      config={c.moduleCourant}
+      utilisateur={c.compte.identifiant}
+      role={c.compte.role}
+      devise={c.structure.devise}
+      structure={c.structure}
+      modeFormation={c.modeFormation}
+      onDirtyChange={c.signalerFormulaireModifie}
+      onVueChange={c.signalerVueModule}
+      onEntrainerFormulaire={c.entrainerFormulaire}
+      onDonneesModifiees={c.donneesModifiees}
+    />
+  ),
+  parametres: (c) => (
+    <EcranParametres
+      structure={c.structure}
+      adopterStructure={c.adopterStructure}
+      utilisateur={c.compte.identifiant}
+      compteId={c.compte.id}
+      telephone={c.telephone}
+      recompterFiches={c.recompterFiches}
+    />
+  ),
+  equipe: (c) => (
+    <EcranEquipe
+      compte={c.compte}
+      comptes={c.comptes}
+      structure={c.structure}
+      relireComptes={c.relireComptes}
+      invitations={c.invitations}
+      adopterInvitations={c.adopterInvitations}
     />
   ),
   journal: () => <EcranJournal />,

@@ -85,7 +85,7 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
         </p>
         {valeurs.etape === 1 ? (
           <>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-identifiant">Identifiant du Propriétaire *</label>
               <input
                 {...champ("identifiant")}
@@ -93,7 +93,7 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
                 autoComplete="username"
               />
             </div>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-pin">Code PIN personnel (6 chiffres) *</label>
               <input
                 id="init-pin"
@@ -111,7 +111,7 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
                 }}
               />
             </div>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-paysCode">Pays et devise (CFA / RDC hors ligne) *</label>
               <select
                 id="init-paysCode"
@@ -135,19 +135,19 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
           </>
         ) : (
           <>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-nomOrganisme">Nom de votre structure</label>
               <input {...champ("nomOrganisme")} autoComplete="organization" />
             </div>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-villeSignature">Ville de signature</label>
               <input {...champ("villeSignature")} />
             </div>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-signataireNom">Nom complet du signataire</label>
               <input {...champ("signataireNom")} autoComplete="name" />
             </div>
-            <div class="champ-formulaire">
+            <div class="champ-carte">
               <label for="init-signataireFonction">Fonction du signataire</label>
               <input {...champ("signataireFonction")} />
             </div>
