@@ -1,11 +1,67 @@
-#include <cstring>
+// The ZOBRIX host: one window showing the embedded interface, or the same interface served to a
+// browser on this computer, with the host commands behind both.
+
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "commandes/commandes_fichiers.hpp"
+#include "fenetre/fenetre.hpp"
+#include "hote/identite.hpp"
+#include "hote/ligne_commande.hpp"
+#include "systeme/dossiers.hpp"
+
+namespace {
+
+int echecDemarrage(const std::string& erreur) {
+  std::cerr << "Erreur au démarrage de l'application ZOBRIX : " << erreur << std::endl;
+  return 1;
+}
+
+std::shared_ptr<zobrix::TableCommandes> creerTableCommandes() {
+  auto table = std::make_shared<zobrix::TableCommandes>();
+  zobrix::ajouterCommandesFichiers(*table, zobrix::servicesFichiersSysteme());
+  return table;
+}
+
+int lancerFenetre(std::shared_ptr<const zobrix::TableCommandes> commandes) {
+  zobrix::ConfigurationFenetre configuration;
+  configuration.titre = zobrix::kNomAffichage;
+  configuration.identifiant_application = zobrix::kIdentifiantApplication;
+  configuration.dossier_donnees_web =
+      zobrix::dossierDonneesLocales(zobrix::environnementSysteme()) / "ZOBRIX" /
+      std::string(zobrix::kIdentifiantApplication);
+  configuration.ressources = &zobrix::tableRessourcesEmbarquee();
+  configuration.commandes = std::move(commandes);
+  configuration.politique_securite = zobrix::kPolitiqueSecurite;
+  if (const char* script = std::getenv("ZOBRIX_ESSAI_SCRIPT")) configuration.script_essai = script;
+  if (const char* capture = std::getenv("ZOBRIX_ESSAI_CAPTURE")) {
+    configuration.capture_essai = capture;
+    if (!configuration.script_essai) configuration.script_essai = "return true;";
+  }
+
+  int code_sortie = 0;
+  const zobrix::Resultat demarrage = zobrix::executerFenetre(configuration, code_sortie);
+  if (!demarrage.ok) return echecDemarrage(demarrage.erreur);
+  return code_sortie;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << "1.0.1\n";
-    return 0;
+  const zobrix::AnalyseLancement analyse =
+      zobrix::analyserLigneCommande(std::vector<std::string>(argv + 1, argv + argc));
+  if (!analyse.lancement) return echecDemarrage(analyse.erreur);
+
+  switch (analyse.lancement->mode) {
+    case zobrix::ModeLancement::Version:
+      std::cout << zobrix::kVersion << std::endl;
+      return 0;
+    case zobrix::ModeLancement::Navigateur:
+      return echecDemarrage("mode navigateur pas encore disponible");
+    case zobrix::ModeLancement::Fenetre:
+      return lancerFenetre(creerTableCommandes());
   }
-  std::cerr << "Erreur au démarrage de l'application ZOBRIX\n";
   return 1;
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commandes/resultat.hpp"
+#include "commandes/table_commandes.hpp"
+#include "ressources/table_ressources.hpp"
+
+namespace zobrix {
+
+// The desktop window, whatever the platform's web view. One implementation file per backend.
+struct ConfigurationFenetre {
+  std::string titre;
+  int largeur = 1200;
+  int hauteur = 800;
+  int largeur_min = 360;
+  int hauteur_min = 560;
+  std::string identifiant_application;
+  std::filesystem::path dossier_donnees_web;  // IndexedDB and local storage, kept across starts
+  const TableRessources* ressources = nullptr;
+  std::shared_ptr<const TableCommandes> commandes;
+  std::string politique_securite;  // Content-Security-Policy of every page shown
+
+  // Test runs only: once the interface has mounted, evaluate this async function body, print
+  // "ZOBRIX_ESSAI=<JSON result>" on stdout and close; optionally save a PNG of the window first.
+  std::optional<std::string> script_essai;
+  std::optional<std::filesystem::path> capture_essai;
+};
+
+// Opens the window and returns when it is closed. A failure to start comes back as the error.
+// code_sortie: 0, or non-zero when a test run failed.
+[[nodiscard]] Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_sortie);
+
+}  // namespace zobrix
