@@ -1,0 +1,154 @@
+// Team accounts, roles, organisation country and theme, end to end: the real host
+// in browser mode serving the real build, driven by Debian's Chromium.
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { chromium, type Browser, type Page } from "playwright-core";
+import { afterAll, beforeAll, expect, it } from "vitest";
+
+const EXECUTABLE = resolve(__dirname, "../build/zobrix");
+
+let hote: ChildProcess | undefined;
+let navigateur: Browser | undefined;
+let dossier = "";
+let adresse = "";
+
+/** Starts `zobrix --navigateur` and waits for the address line it prints. */
+function demarrerHote(): Promise<string> {
+  dossier = mkdtempSync(join(tmpdir(), "zobrix-e2e-equipe-"));
+  return new Promise((resoudre, rejeter) => {
+    const processus = spawn(EXECUTABLE, ["--navigateur"], {
+      env: { ...process.env, USERPROFILE: dossier, LOCALAPPDATA: dossier },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    hote = processus;
+    let sortie = "";
+    const delai = setTimeout(() => rejeter(new Error(`pas d'adresse : ${sortie}`)), 20_000);
+    processus.stdout.on("data", (morceau: Buffer) => {
+      sortie += morceau.toString();
+      const trouve = /ZOBRIX_URL=(\S+)/.exec(sortie);
+      if (trouve) {
+        clearTimeout(delai);
+        resoudre(trouve[1]);
+      }
+    });
+    processus.on("exit", (code) => rejeter(new Error(`hôte arrêté (${code}) : ${sortie}`)));
+  });
+}
+
+beforeAll(async () => {
+  adresse = await demarrerHote();
+  navigateur = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+    ],
+  });
+});
+
+afterAll(async () => {
+  await navigateur?.close();
+  hote?.kill();
+  if (dossier) rmSync(dossier, { recursive: true, force: true });
+});
+
+async function deverrouiller(page: Page, identifiant: string, pin: string) {
+  const compte = page.getByTestId("login-identifiant");
+  if ((await compte.evaluate((e) => e.tagName)) === "SELECT")
+    await compte.selectOption(identifiant);
+  else await compte.fill(identifiant);
+  await page.getByTestId("login-pin").fill(pin);
+  await page.getByTestId("bouton-deverrouiller").click();
+  await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
+}
+
+it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", async () => {
+  const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 900 } });
+  const page = await contexte.newPage();
+  const erreurs: string[] = [];
+  page.on("pageerror", (e) => erreurs.push(e.message));
+  await page.goto(adresse);
+
+  // First start: the owner with the default country.
+  await page.getByTestId("champ-pin").fill("123456");
+  await page.getByTestId("bouton-creer-proprietaire").click();
+  await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
+
+  // The owner creates an operator; the identifier is stored in lower case.
+  await page.getByTestId("nav-equipe").click();
+  await page.getByTestId("ecran-equipe").waitFor();
+  await page.getByTestId("collab-nom").fill("Aline Mabiala");
+  await page.getByTestId("collab-id").fill("  Aline ");
+  await page.getByTestId("collab-mdp").fill("abc123");
+  await page.getByTestId("collab-pin").fill("654321");
+  await page.getByTestId("btn-creer-collab").click();
+  await expect
+    .poll(() => page.getByTestId("message-equipe").innerText(), { timeout: 20_000 })
+    .toMatch(
+      /^Collaborateur créé \(premier accès protégé\)\. Invitation \d{6} valable 15 minutes prête\.$/,
+    );
+  const ligne = page.locator('tr[data-identifiant="aline"]');
+  await expect.poll(() => ligne.innerText()).toContain("À personnaliser");
+  await expect.poll(() => ligne.innerText()).toContain("Opérateur");
+
+  // Same identifier in capitals: refused.
+  await page.getByTestId("collab-nom").fill("Autre");
+  await page.getByTestId("collab-id").fill("ALINE");
+  await page.getByTestId("collab-mdp").fill("abc123");
+  await page.getByTestId("collab-pin").fill("111111");
+  await page.getByTestId("btn-creer-collab").click();
+  await expect
+    .poll(() => page.getByTestId("message-equipe").innerText())
+    .toBe("Cet identifiant existe déjà sur cet appareil.");
+
+  // Country: République démocratique du Congo, then example records show CDF amounts.
+  await page.getByTestId("bouton-parametres").click();
+  await page.getByTestId("ecran-parametres").waitFor();
+  await page
+    .getByLabel("Pays & devise")
+    .selectOption({ label: "République démocratique du Congo (+243 — CDF)" });
+  await page.getByTestId("btn-sauver-structure").click();
+  await expect
+    .poll(() => page.getByTestId("message-parametres").innerText())
+    .toContain("Identité et préférences documentaires enregistrées.");
+  await page.getByTestId("btn-generer-exemples").click();
+  await expect
+    .poll(() => page.getByTestId("message-parametres").innerText())
+    .toMatch(/\d+ exemples créés\./);
+  await page.getByTestId("nav-accueil").click();
+  await page.getByTestId("accueil").locator("button", { hasText: "Devis" }).first().click();
+  await expect.poll(() => page.locator("main").innerText()).toMatch(/\d CDF/);
+  expect(await page.locator("main").innerText()).not.toContain("FCFA");
+
+  // Dark theme survives a reload (the session stays open).
+  await page.getByTestId("bouton-theme").click();
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+  await page.reload();
+  await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+
+  // Lock, unlock as the operator: no team, audit or settings, no delete.
+  await page.getByTestId("bouton-verrouiller").click();
+  await page.getByTestId("ecran-connexion").waitFor();
+  await deverrouiller(page, "aline", "654321");
+  expect(await page.getByTestId("nav-equipe").count()).toBe(0);
+  expect(await page.getByTestId("nav-journal").count()).toBe(0);
+  expect(await page.getByTestId("bouton-parametres").count()).toBe(0);
+  await page.getByTestId("accueil").locator("button", { hasText: "Devis" }).first().click();
+  await page.getByLabel("Tout sélectionner").check();
+  expect(await page.getByRole("button", { name: /^Supprimer/ }).count()).toBe(0);
+
+  // Back to the owner: every right again, and the owner's own theme.
+  await page.getByTestId("bouton-verrouiller").click();
+  await deverrouiller(page, "proprietaire", "123456");
+  expect(await page.getByTestId("nav-equipe").count()).toBe(1);
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+  expect(erreurs).toEqual([]);
+  await contexte.close();
+});
