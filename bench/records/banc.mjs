@@ -68,7 +68,7 @@ try {
       iterationsPbkdf2: debogageDexie ? 0 : options.iterationsPbkdf2,
     });
     console.log(
-      `\n— Chromium, Dexie.debug=${debogageDexie} (valeur par défaut sur 127.0.0.1 : ${parDefaut})`,
+      `\n— Chromium, Dexie.debug=${debogageDexie} (valeur laissée par BaseLocale : ${parDefaut})`,
     );
     for (const [libelle, valeur] of Object.entries(figures))
       console.log(`${libelle.padEnd(58)} ${valeur}`);

@@ -58,6 +58,9 @@ async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
     }
   });
   f["enregistrerFiche, une à une (fiches/s)"] = Math.round((nombre / duree) * 1000);
+  const controle = await verifierJournal();
+  if (!controle.ok || !controle.intact || controle.total !== nombre)
+    throw new Error("journal des sauvegardes non intact");
 
   // Same records, raw IndexedDB: one transaction, all puts queued at once.
   const fiches = Array.from({ length: nombre }, (_, i) => ({

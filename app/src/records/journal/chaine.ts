@@ -26,15 +26,28 @@ export function empreinteEntree(e: ChampsChaines): string {
   return empreinteSha256(texteChaine(e));
 }
 
+/**
+ * Incremental check: entries are given lot after lot, in reading order. Returns
+ * the position (from 0 over all lots) of the first bad entry, or undefined.
+ */
+export function creerVerificationChaine(): (lot: readonly EntreeJournal[]) => number | undefined {
+  let attendu = GENESE_JOURNAL;
+  let position = 0;
+  return (lot) => {
+    for (const entree of lot) {
+      if (entree.hash_precedent !== attendu || empreinteEntree(entree) !== entree.hash_courant)
+        return position;
+      attendu = entree.hash_courant;
+      position += 1;
+    }
+    return undefined;
+  };
+}
+
 /** Checks links and fingerprints of entries given in reading order. */
 export function verifierChaine(entrees: readonly EntreeJournal[]): ResultatVerificationJournal {
-  let attendu = GENESE_JOURNAL;
-  for (let i = 0; i < entrees.length; i++) {
-    const entree = entrees[i];
-    if (entree.hash_precedent !== attendu || empreinteEntree(entree) !== entree.hash_courant) {
-      return { intact: false, total: entrees.length, anomalieIndex: i };
-    }
-    attendu = entree.hash_courant;
-  }
-  return { intact: true, total: entrees.length };
+  const anomalieIndex = creerVerificationChaine()(entrees);
+  return anomalieIndex === undefined
+    ? { intact: true, total: entrees.length }
+    : { intact: false, total: entrees.length, anomalieIndex };
 }

@@ -6,8 +6,9 @@ import type { BaseLocale } from "../store/base";
 import { messageEchecBase } from "../store/erreurs";
 import type { Resultat } from "../store/types";
 import { UTILISATEUR_PAR_DEFAUT } from "./actions";
-import { empreinteEntree, GENESE_JOURNAL, verifierChaine } from "./chaine";
+import { creerVerificationChaine, empreinteEntree, GENESE_JOURNAL } from "./chaine";
 import { uuidApres } from "./identifiantOrdonne";
+import { parcourirJournal } from "./lectureParLots";
 import type { EntreeJournal, ResultatVerificationJournal } from "./types";
 
 /** Acting user as written in the journal: "proprietaire" when none is known. */
@@ -63,14 +64,23 @@ export async function ajouterEntreeJournal(
   }
 }
 
-/** Reads the whole journal in reading order and checks every link and fingerprint. */
+/**
+ * Reads the whole journal in reading order (one consistent snapshot) and checks
+ * every link and fingerprint; stops hashing at the first bad entry.
+ */
 export async function verifierJournal(): Promise<Resultat<ResultatVerificationJournal>> {
   const base = baseCourante();
   try {
-    const entrees = await base.transaction("r", base.journal, () =>
-      base.journal.orderBy("horodatage").toArray(),
-    );
-    return { ok: true, ...verifierChaine(entrees) };
+    if (!base.isOpen()) await base.open();
+    const examiner = creerVerificationChaine();
+    let anomalieIndex: number | undefined;
+    const total = await parcourirJournal(base.backendDB(), (lot) => {
+      anomalieIndex = examiner(lot);
+      return anomalieIndex === undefined;
+    });
+    return anomalieIndex === undefined
+      ? { ok: true, intact: true, total }
+      : { ok: true, intact: false, total, anomalieIndex };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Vérification du journal", erreur) };
   }

@@ -26,6 +26,11 @@ export class BaseLocale extends Dexie {
   }
 }
 
+// Dexie switches its debug mode on by itself for pages served from 127.0.0.1
+// (browser mode): long stack traces on every promise, measured to slow journal
+// verification about twofold (bench/records). Errors still carry their message.
+Dexie.debug = false;
+
 let baseActive: BaseLocale | undefined;
 
 /** The database every operation works on (the principal's store unless replaced). */
