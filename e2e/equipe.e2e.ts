@@ -125,6 +125,10 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
   await page.getByTestId("accueil").locator("button", { hasText: "Devis" }).first().click();
   await expect.poll(() => page.locator("main").innerText()).toMatch(/\d CDF/);
   expect(await page.locator("main").innerText()).not.toContain("FCFA");
+  // The owner may delete: selecting the list offers "Supprimer (<n>)".
+  await page.getByLabel("Tout sélectionner").check();
+  expect(await page.getByRole("button", { name: /^Supprimer \(\d+\)/ }).count()).toBe(1);
+  await page.getByLabel("Tout sélectionner").uncheck();
 
   // Dark theme survives a reload (the session stays open).
   await page.getByTestId("bouton-theme").click();
@@ -149,6 +153,23 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
   await deverrouiller(page, "proprietaire", "123456");
   expect(await page.getByTestId("nav-equipe").count()).toBe(1);
   expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+
+  // A revoked account can no longer unlock.
+  await page.getByTestId("nav-equipe").click();
+  await page
+    .locator('tr[data-identifiant="aline"]')
+    .getByRole("button", { name: "Révoquer" })
+    .click();
+  await expect
+    .poll(() => page.getByTestId("message-equipe").innerText())
+    .toBe("Accès de aline révoqué immédiatement.");
+  await page.getByTestId("bouton-verrouiller").click();
+  await page.getByTestId("login-identifiant").fill("aline");
+  await page.getByTestId("login-pin").fill("654321");
+  await page.getByTestId("bouton-deverrouiller").click();
+  await expect
+    .poll(() => page.getByTestId("ecran-connexion").innerText())
+    .toContain("Ce compte a été révoqué par le Propriétaire.");
   expect(erreurs).toEqual([]);
   await contexte.close();
 });
