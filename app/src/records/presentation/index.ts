@@ -15,3 +15,5 @@ export {
   libelleColonneCompacte,
 } from "./colonnesCompactes";
 export { ajusterTexteUneLigne } from "./ajustementTexte";
+export type { AttributsChampAgence, ReglageLargeur } from "./champAgence";
+export { attributsChampAgence } from "./champAgence";

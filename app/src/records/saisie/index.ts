@@ -22,3 +22,12 @@ export {
   formaterNombreSaisie,
   lireNombreSaisi,
 } from "./montants";
+export { ChampDate } from "./ChampDate";
+export type { ProprietesChampDate } from "./ChampDate";
+export {
+  ANNEES_CALENDRIER,
+  JOURS_SEMAINE,
+  MOIS_FRANCAIS,
+  grilleDuMois,
+  moisInitial,
+} from "./calendrier";
