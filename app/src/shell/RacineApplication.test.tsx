@@ -4,6 +4,8 @@ import { BaseLocale, utiliserBase } from "../records/store/base";
 import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
 import { deriverEmpreinte } from "./securite/empreinte";
 import { CLE_SESSION } from "./securite/marqueurSession";
+import { demanderRetour } from "./navigation/notificationsRetour";
+import type { CompteUtilisateur } from "./securite/compte";
 import { RacineApplication, TEXTE_CHARGEMENT } from "./RacineApplication";
 
 const deriverRapide = (secret: string, sel: string) => deriverEmpreinte(secret, sel, 1000);
@@ -33,6 +35,25 @@ async function initialiser() {
   expect(localStorage.getItem(CLE_BROUILLON_INITIALISATION)).toContain("Peintures Mbemba");
   expect(localStorage.getItem(CLE_BROUILLON_INITIALISATION)).not.toContain("246810");
   fireEvent.click(screen.getByTestId("bouton-creer-proprietaire"));
+  await screen.findByTestId("accueil");
+}
+
+/** An account whose session is already open in this window (a reload). */
+async function ouvrirSession(role: string, nomComplet: string) {
+  const compte: CompteUtilisateur = {
+    id: `${role}-1`,
+    identifiant: role,
+    nom_affiche: role,
+    nom_complet: nomComplet,
+    role,
+    sel_hex: "00",
+    pin_hash_hex: "00",
+    actif: true,
+    cree_le: "2026-01-01T00:00:00.000Z",
+  };
+  await base.comptes.add({ ...compte });
+  sessionStorage.setItem(CLE_SESSION, compte.id);
+  render(<RacineApplication deriver={deriverRapide} />);
   await screen.findByTestId("accueil");
 }
 
@@ -87,24 +108,43 @@ describe("RacineApplication", () => {
   });
 
   it("a reader sees neither Équipe, Audit nor Paramètres", async () => {
-    await base.comptes.add({
-      id: "lecteur-1",
-      identifiant: "lecteur",
-      nom_affiche: "lecteur",
-      nom_complet: "Paul Lecteur",
-      role: "lecteur",
-      sel_hex: "00",
-      pin_hash_hex: "00",
-      actif: true,
-      cree_le: "2026-01-01T00:00:00.000Z",
-    });
-    sessionStorage.setItem(CLE_SESSION, "lecteur-1");
-    render(<RacineApplication deriver={deriverRapide} />);
-    await screen.findByTestId("accueil");
+    await ouvrirSession("lecteur", "Paul Lecteur");
     expect(screen.getByText(/Paul Lecteur \(Lecteur\)/)).toBeTruthy();
     expect(screen.queryByTestId("nav-journal")).toBeNull();
     expect(screen.queryByTestId("nav-equipe")).toBeNull();
     expect(screen.queryByTestId("bouton-parametres")).toBeNull();
     expect(screen.queryByTestId("charger-exemples-accueil")).toBeNull();
+  });
+
+  it("guards a dirty module form, and back requests walk the stack to home then stop", async () => {
+    await ouvrirSession("proprietaire", "Chef Mbemba");
+    fireEvent.click(screen.getByTestId("nav-module5"));
+    fireEvent.click(await screen.findByTestId("ajouter-module5"));
+    fireEvent.input(screen.getByLabelText(/^Motif & chantier/), {
+      target: { value: "Achat seaux" },
+    });
+
+    fireEvent.click(screen.getByTestId("nav-accueil"));
+    await screen.findByTestId("modal-protection-nav");
+    demanderRetour(); // a back request closes the dialog and keeps the form
+    await waitFor(() => expect(screen.queryByTestId("modal-protection-nav")).toBeNull());
+    expect((screen.getByLabelText(/^Motif & chantier/) as HTMLInputElement).value).toBe(
+      "Achat seaux",
+    );
+
+    fireEvent.click(screen.getByTestId("nav-journal"));
+    fireEvent.click(
+      (await screen.findByTestId("modal-protection-nav")).querySelector(".bouton-danger")!,
+    );
+    await screen.findByTestId("ecran-journal");
+
+    demanderRetour();
+    await screen.findByTestId("ecran-module5");
+    expect(screen.queryByTestId("bouton-enregistrer")).toBeNull(); // back on the list, form dropped
+    demanderRetour();
+    await screen.findByTestId("accueil");
+    demanderRetour();
+    await new Promise((r) => setTimeout(r, 20));
+    expect(screen.getByTestId("accueil")).toBeTruthy();
   });
 });
