@@ -1,7 +1,9 @@
 /* global process, URL, window, console, performance */
 // Records engine benchmark in Chromium. Builds bench/records/page with Vite,
 // serves it on 127.0.0.1, runs it headless and prints figures (no assertions).
-//   node bench/records/banc.mjs [--rapide]
+//   node bench/records/banc.mjs [--rapide] [--journal]
+// --rapide: smaller sizes; --journal: journal check only. Without --journal the
+// page runs twice, Dexie's debug mode off then on, to show what it costs.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
 import { mkdtempSync } from "node:fs";
@@ -13,11 +15,12 @@ import { build } from "vite";
 import { chromium } from "playwright-core";
 
 const rapide = process.argv.includes("--rapide");
+const journalSeul = process.argv.includes("--journal");
 const options = {
-  sauvegardes: rapide ? 200 : 2000,
+  sauvegardes: journalSeul ? 0 : rapide ? 200 : 2000,
   entreesJournal: rapide ? 10000 : 100000,
-  fichesParModule: rapide ? 1000 : 10000,
-  iterationsPbkdf2: rapide ? 60000 : 600000,
+  fichesParModule: journalSeul ? 0 : rapide ? 1000 : 10000,
+  iterationsPbkdf2: journalSeul ? 0 : rapide ? 60000 : 600000,
 };
 
 const racinePage = fileURLToPath(new URL("./page", import.meta.url));
@@ -57,7 +60,7 @@ const navigateur = await chromium.launch({
   ],
 });
 try {
-  for (const debogageDexie of [false, true]) {
+  for (const debogageDexie of journalSeul ? [false] : [false, true]) {
     const page = await navigateur.newPage();
     await page.goto(adresse);
     await page.waitForFunction(() => typeof window.lancerBanc === "function");
@@ -79,6 +82,7 @@ try {
   serveur.close();
 }
 
+if (options.iterationsPbkdf2 === 0) process.exit(0);
 const debut = performance.now();
 pbkdf2Sync("123456", randomBytes(16), options.iterationsPbkdf2, 32, "sha256");
 console.log(

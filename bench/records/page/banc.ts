@@ -169,9 +169,9 @@ async function bancPbkdf2(iterations: number, f: Figures): Promise<void> {
 async function lancerBanc(options: OptionsBanc): Promise<Figures> {
   Dexie.debug = options.debogageDexie;
   const f: Figures = { "Dexie.debug": String(Dexie.debug) };
-  await bancSauvegardes(options.sauvegardes, f);
-  await bancJournal(options.entreesJournal, f);
-  await bancLecture(options.fichesParModule, f);
+  if (options.sauvegardes > 0) await bancSauvegardes(options.sauvegardes, f);
+  if (options.entreesJournal > 0) await bancJournal(options.entreesJournal, f);
+  if (options.fichesParModule > 0) await bancLecture(options.fichesParModule, f);
   if (options.iterationsPbkdf2 > 0) await bancPbkdf2(options.iterationsPbkdf2, f);
   return f;
 }
