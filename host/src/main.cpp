@@ -1,15 +1,17 @@
 // The ZOBRIX host: one window showing the embedded interface, or the same interface served to a
 // browser on this computer, with the host commands behind both.
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "commandes/commandes_fichiers.hpp"
 #include "fenetre/fenetre.hpp"
+#include "hote/hote.hpp"
 #include "hote/identite.hpp"
 #include "hote/ligne_commande.hpp"
+#include "navigateur/mode_navigateur.hpp"
 #include "systeme/dossiers.hpp"
 
 namespace {
@@ -17,12 +19,6 @@ namespace {
 int echecDemarrage(const std::string& erreur) {
   std::cerr << "Erreur au démarrage de l'application ZOBRIX : " << erreur << std::endl;
   return 1;
-}
-
-std::shared_ptr<zobrix::TableCommandes> creerTableCommandes() {
-  auto table = std::make_shared<zobrix::TableCommandes>();
-  zobrix::ajouterCommandesFichiers(*table, zobrix::servicesFichiersSysteme());
-  return table;
 }
 
 int lancerFenetre(std::shared_ptr<const zobrix::TableCommandes> commandes) {
@@ -58,10 +54,16 @@ int main(int argc, char** argv) {
     case zobrix::ModeLancement::Version:
       std::cout << zobrix::kVersion << std::endl;
       return 0;
-    case zobrix::ModeLancement::Navigateur:
-      return echecDemarrage("mode navigateur pas encore disponible");
-    case zobrix::ModeLancement::Fenetre:
-      return lancerFenetre(creerTableCommandes());
+    case zobrix::ModeLancement::Navigateur: {
+      const auto hote = zobrix::creerHote();
+      const zobrix::Resultat resultat = zobrix::executerModeNavigateur(
+          analyse.lancement->port, zobrix::tableRessourcesEmbarquee(), hote->commandes);
+      return resultat.ok ? 0 : echecDemarrage(resultat.erreur);
+    }
+    case zobrix::ModeLancement::Fenetre: {
+      const auto hote = zobrix::creerHote();
+      return lancerFenetre(std::shared_ptr<const zobrix::TableCommandes>(hote, &hote->commandes));
+    }
   }
   return 1;
 }
