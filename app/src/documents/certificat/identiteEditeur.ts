@@ -22,7 +22,7 @@ export const NUMERO_SUPPORT_WHATSAPP = "242065550123";
 
 export const IDENTITE_EDITEUR: IdentiteEditeur = {
   marque: "ZOBRIX",
-  slogan: "Vos chantiers de peinture bien tenus, même sans réseau.",
+  slogan: "Le chantier bien tenu, hors ligne.",
   numeroSupport: "+242 06 555 01 23",
   signataireTitre: "Directeur de la formation",
   signataireNom: "Armand Mavoungou-Kibelo",
