@@ -3,4 +3,19 @@ export type { EntreeJournal, ResultatVerificationJournal } from "./types";
 export { ACTIONS_JOURNAL, UTILISATEUR_PAR_DEFAUT } from "./actions";
 export type { ActionJournal } from "./actions";
 export { GENESE_JOURNAL, texteChaine, verifierChaine } from "./chaine";
-export { ajouterEntreeJournal, lireEntreesRecentes, verifierJournal } from "./journal";
+
+/**
+ * ajouterEntreeJournal(utilisateur, action, cible, details) → { entree }: append on its own.
+ * ecrireEntreeJournal(base, utilisateur, action, cible, details) → the entry; for
+ * writers that change other tables too: call it inside their own read-write
+ * transaction that includes `journal`, so the entry commits with their writes.
+ * It throws on failure, which aborts that transaction.
+ * verifierJournal() → { intact, total, anomalieIndex? }.
+ * lireEntreesRecentes(nombre = 80) → { entrees }, newest first.
+ */
+export {
+  ajouterEntreeJournal,
+  ecrireEntreeJournal,
+  lireEntreesRecentes,
+  verifierJournal,
+} from "./journal";

@@ -4,6 +4,8 @@
 // acting account's identifiant ("proprietaire" when empty).
 export { BaseLocale, baseCourante, utiliserBase } from "./base";
 export { CLE_STRUCTURE, CLE_TOMBSTONES, schemaBase } from "./schema";
+/** messageEchecBase(action, erreur, atomique = true): French message for a failed store operation. */
+export { messageEchecBase } from "./erreurs";
 export { MAX_TOMBSTONES } from "./tombstones";
 export type {
   EnveloppeEnregistrement,
