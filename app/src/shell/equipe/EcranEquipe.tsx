@@ -13,7 +13,8 @@ import type { SaisieCollaborateur } from "./creationCollaborateur";
 import { basculerActivationCompte, creerCollaborateur } from "./operationsComptes";
 import { TableComptes } from "./TableComptes";
 
-export type ChangementComptes = "creation" | "activation";
+/** What just changed: the LAN side pushes a fresh snapshot after each (and exchanges after "activation"). */
+export type ChangementComptes = "creation" | "activation" | "invitation";
 
 export interface ProprietesEcranEquipe {
   /** The current account (the owner: only it reaches this screen). */
@@ -28,7 +29,7 @@ export interface ProprietesEcranEquipe {
   adopterInvitations?: (liste: InvitationEquipe[]) => void;
   /** Base of invitation links; by default the running LAN server's address, else this page's origin. */
   baseInvitations?: string;
-  /** Runs after each account change (pushes a snapshot to the LAN server while it runs). */
+  /** Runs after each account change or new invitation (LAN snapshot push while the server runs). */
   apresChangementComptes?: (changement: ChangementComptes) => void;
   /** The full invitation block (link, message, QR code) when it exists. */
   blocInvitation?: (
@@ -99,6 +100,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
     if (resultat.ok) {
       props.adopterInvitations?.(resultat.invitations);
       setInvitationAffichee(resultat.invitation);
+      props.apresChangementComptes?.("invitation");
     }
   };
 
