@@ -134,10 +134,19 @@ async function bancLecture(parModule: number, f: Figures): Promise<void> {
     await base.tableModule(module.table).bulkAdd(fiches);
   }
   const [dureeComptes] = await chrono(() => compterFichesReelles());
+  const [dureeCurseur] = await chrono(async () => {
+    for (const module of CatalogueModules) {
+      await base
+        .tableModule(module.table)
+        .filter((fiche) => fiche.est_formation !== true)
+        .count();
+    }
+  });
   const [dureeLecture] = await chrono(async () => {
     for (const module of CatalogueModules) await lireFiches(module.table);
   });
   f[`compterFichesReelles, ${parModule} fiches × 5 modules (ms)`] = Math.round(dureeComptes);
+  f["  même comptage par curseur filtrant (ms)"] = Math.round(dureeCurseur);
   f[`lireFiches des 5 tables de ${parModule} fiches (ms)`] = Math.round(dureeLecture);
   base.close();
 }

@@ -39,9 +39,9 @@ export async function ecrireEntreeJournal(
       hash_precedent: dernier ? String(dernier.hash_courant) : GENESE_JOURNAL,
       horodatage,
       utilisateur: utilisateurJournal(utilisateur),
-      action,
-      cible,
-      details,
+      action: String(action ?? ""),
+      cible: String(cible ?? ""),
+      details: String(details ?? ""),
     };
     const entree: EntreeJournal = { id, ...champs, hash_courant: empreinteEntree(champs) };
     await base.journal.add(entree);

@@ -23,10 +23,10 @@ export async function compterFichesReelles(): Promise<
   try {
     const comptes: Record<string, number> = {};
     for (const module of CatalogueModules) {
-      comptes[module.id] = await base
-        .tableModule(module.table)
-        .filter((f) => f.est_formation !== true)
-        .count();
+      // One getAll per table, filtered here: a filtering cursor costs one round
+      // trip per record in Chromium.
+      const fiches = await base.tableModule(module.table).toArray();
+      comptes[module.id] = fiches.reduce((n, f) => (f.est_formation === true ? n : n + 1), 0);
     }
     return { ok: true, comptes };
   } catch (erreur) {

@@ -103,8 +103,9 @@ export async function appliquerTombstonesRecus(
         return presents.length;
       });
     }
-    const fusion = await fusionnerTombstones(recus);
-    if (!fusion.ok) return fusion;
+    await base.transaction("rw", base.meta, async () => {
+      await ecrireListe(base, fusionnerListes(await lireListe(base), recus));
+    });
     if (nombre > 0) {
       await ecrireEntreeJournal(
         base,
