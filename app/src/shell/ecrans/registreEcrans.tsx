@@ -1,5 +1,6 @@
 // The screens present in this build. A screen key without an entry here is left out
 // of every menu, so a screen appears only once it exists.
+import { CarteOrientationParametres } from "../../documents/composants/CarteOrientationParametres";
 import { EcranModule } from "../../records/module/EcranModule";
 import type { CleEcran } from "../navigation/catalogueEcrans";
 import { EcranEquipe } from "../equipe/EcranEquipe";
@@ -47,6 +48,9 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       compteId={c.compte.id}
       telephone={c.telephone}
       recompterFiches={c.recompterFiches}
+      carteOrientation={(afficherMessage) => (
+        <CarteOrientationParametres onMessage={afficherMessage} />
+      )}
     />
   ),
   equipe: (c) => (
