@@ -172,7 +172,7 @@ export function RacineApplication({
     verrouille: session.verrouille,
   });
 
-  if (face === "chargement") {
+  if (face === "chargement" || face === "rejoindre") {
     return (
       <div class="page-chargement">
         <p class="chargement">{TEXTE_CHARGEMENT}</p>
@@ -184,7 +184,7 @@ export function RacineApplication({
       </div>
     );
   }
-  if (face === "initialisation" || face === "rejoindre") {
+  if (face === "initialisation") {
     return (
       <>
         <EnTeteSimple />
