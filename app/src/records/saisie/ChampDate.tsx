@@ -131,7 +131,7 @@ export function ChampDate(props: ProprietesChampDate) {
     <div
       ref={racine}
       {...attributsChampAgence(props)}
-      class={`champ-agence champ-formulaire champ-date${ouvert ? " calendrier-ouvert" : ""}`}
+      class={`champ-agence champ-date${ouvert ? " calendrier-ouvert" : ""}`}
     >
       <label for={id} title={presentation.tooltip}>
         {label}
@@ -174,10 +174,23 @@ export function ChampDate(props: ProprietesChampDate) {
           data-testid={`calendrier-${id}`}
           onClick={() => (ouvert ? fermer() : setOuvertSur(moisInitial(valeur, dateDuJour())))}
         >
-          <span aria-hidden="true">📅</span>
+          <svg viewBox="0 0 24 24" width="20" height="20" aria-hidden="true" focusable="false">
+            <rect
+              x="3"
+              y="5"
+              width="18"
+              height="16"
+              rx="2"
+              fill="none"
+              stroke="currentColor"
+              stroke-width="2"
+            />
+            <path d="M3 10h18M8 3v4M16 3v4" fill="none" stroke="currentColor" stroke-width="2" />
+          </svg>
         </button>
-        <label class="champ-date-cache" for={`datepicker-${id}`}>
-          Sélecteur système pour {label}
+        {/* Reached through « Système » only: kept out of the accessibility tree. */}
+        <label class="champ-date-cache" for={`datepicker-${id}`} aria-hidden="true">
+          Sélecteur système de date
         </label>
         <input
           ref={selecteurSysteme}
@@ -185,6 +198,7 @@ export function ChampDate(props: ProprietesChampDate) {
           class="champ-date-systeme"
           type="date"
           tabIndex={-1}
+          aria-hidden="true"
           data-testid={`datepicker-${id}`}
           onChange={(e) => {
             const iso = e.currentTarget.value;
