@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <brotli/encode.h>
+
+#include <set>
+
+#include "commandes/pont_commandes.hpp"
+#include "navigateur/acces_navigateur.hpp"
+
+namespace zobrix {
+namespace {
+using nlohmann::json;
+
+const std::string kJeton(64, 'a');
+
+std::string compresser(const std::string& brut) {
+  std::string sortie(BrotliEncoderMaxCompressedSize(brut.size()) + 16, '\0');
+  std::size_t taille = sortie.size();
+  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, brut.size(),
+                        reinterpret_cast<const std::uint8_t*>(brut.data()), &taille,
+                        reinterpret_cast<std::uint8_t*>(sortie.data()));
+  sortie.resize(taille);
+  return sortie;
+}
+
+class AccesNavigateur : public ::testing::Test {
+ protected:
+  AccesNavigateur() {
+    commandes.ajouter({"saluer", {{"nom", TypeArgument::Texte}}, [this](const json& a) {
+                         ++appels;
+                         return Resultat::succes("Bonjour " + a.at("nom").get<std::string>());
+                       }});
+    commandes.ajouter({"rien", {}, [](const json&) { return Resultat::succes(); }});
+  }
+
+  RequeteHttp requete(std::string methode, std::string chemin, std::string hote,
+                      std::optional<std::string> jeton = kJeton, std::string corps = {}) {
+    RequeteHttp r;
+    r.methode = std::move(methode);
+    r.chemin = std::move(chemin);
+    if (!hote.empty()) r.entetes["host"] = std::move(hote);
+    if (jeton) r.entetes["x-zobrix-jeton"] = *jeton;
+    r.corps = std::move(corps);
+    return r;
+  }
+
+  ReponseHttp traiter(const RequeteHttp& r) { return traiterRequeteNavigateur(r, contexte); }
+
+  const std::string page = compresser("<html>page</html>");
+  const std::string script = compresser("console.log(1)");
+  const TableRessources ressources{{
+      {"/index.html", "text/html; charset=utf-8", page},
+      {"/assets/index-a1.js", "application/javascript; charset=utf-8", script},
+  }};
+  TableCommandes commandes;
+  int appels = 0;
+  const ContexteNavigateur contexte{4321, kJeton, &ressources, &commandes};
+};
+
+TEST_F(AccesNavigateur, SeulsLesNomsLocauxDeCeServeurSontAcceptes) {
+  const struct {
+    const char* hote;
+    bool accepte;
+  } cas[] = {
+      {"127.0.0.1:4321", true},
+      {"localhost:4321", true},
+      {"LocalHost:4321", true},
+      {"127.0.0.1", false},
+      {"localhost", false},
+      {"127.0.0.1:4322", false},
+      {"attaquant.example:4321", false},
+      {"127.0.0.2:4321", false},
+      {"localhost.:4321", false},
+      {"[::1]:4321", false},
+      {"127.0.0.1:4321 ", false},
+      {"", false},
+  };
+  for (const auto& c : cas) {
+    const std::string entete = c.hote;
+    EXPECT_EQ(hoteLocalAutorise(&entete, 4321), c.accepte) << c.hote;
+    const ReponseHttp statique = traiter(requete("GET", "/", c.hote));
+    EXPECT_EQ(statique.statut, c.accepte ? 200 : 403) << c.hote;
+    const ReponseHttp ipc = traiter(requete("POST", "/ipc/rien", c.hote));
+    EXPECT_EQ(ipc.statut, c.accepte ? 200 : 403) << c.hote;
+  }
+  EXPECT_FALSE(hoteLocalAutorise(nullptr, 4321));
+  EXPECT_EQ(appels, 0);
+}
+
+TEST_F(AccesNavigateur, LesCommandesExigentLeJetonExact) {
+  const struct {
+    std::optional<std::string> jeton;
+    int statut;
+  } cas[] = {
+      {kJeton, 200},
+      {std::nullopt, 403},
+      {"", 403},
+      {std::string(63, 'a'), 403},
+      {std::string(65, 'a'), 403},
+      {std::string(63, 'a') + "b", 403},
+      {std::string(64, 'A'), 403},
+  };
+  for (const auto& c : cas) {
+    const ReponseHttp r =
+        traiter(requete("POST", "/ipc/saluer", "127.0.0.1:4321", c.jeton, R"({"nom":"Awa"})"));
+    EXPECT_EQ(r.statut, c.statut) << c.jeton.value_or("(absent)");
+    EXPECT_EQ(r.type_contenu, kTypeJson);
+    const json corps = json::parse(r.corps);
+    if (c.statut == 200) {
+      EXPECT_EQ(corps, (json{{"ok", true}, {"resultat", "Bonjour Awa"}}));
+    } else {
+      EXPECT_EQ(corps["ok"], false);
+      EXPECT_EQ(corps["erreur"], "Accès refusé : jeton de session invalide");
+    }
+  }
+  EXPECT_EQ(appels, 1);
+}
+
+TEST_F(AccesNavigateur, EnveloppeDesReponsesDeCommande) {
+  const struct {
+    const char* chemin;
+    std::string corps;
+    json attendu;
+  } cas[] = {
+      {"/ipc/saluer", R"({"nom":"Koffi"})", {{"ok", true}, {"resultat", "Bonjour Koffi"}}},
+      {"/ipc/rien", "", {{"ok", true}, {"resultat", nullptr}}},
+      {"/ipc/saluer", "{}", {{"ok", false}, {"erreur", "Argument manquant pour saluer : nom"}}},
+      {"/ipc/inconnue", "{}", {{"ok", false}, {"erreur", "Commande inconnue : inconnue"}}},
+  };
+  for (const auto& c : cas) {
+    const ReponseHttp r = traiter(requete("POST", c.chemin, "localhost:4321", kJeton, c.corps));
+    EXPECT_EQ(r.statut, 200) << c.chemin;
+    EXPECT_EQ(json::parse(r.corps), c.attendu) << c.chemin << " " << c.corps;
+  }
+  const json invalide =
+      json::parse(traiter(requete("POST", "/ipc/saluer", "localhost:4321", kJeton, "{nom")).corps);
+  EXPECT_EQ(invalide["ok"], false);
+  EXPECT_EQ(invalide["erreur"].get<std::string>().rfind("Arguments JSON invalides : ", 0), 0u);
+}
+
+TEST_F(AccesNavigateur, LivreLInterfaceEmbarquee) {
+  const ReponseHttp script = traiter(requete("GET", "/assets/index-a1.js", "127.0.0.1:4321"));
+  EXPECT_EQ(script.statut, 200);
+  EXPECT_EQ(script.type_contenu, "application/javascript; charset=utf-8");
+  EXPECT_EQ(script.corps, "console.log(1)");
+  const ReponseHttp route = traiter(requete("HEAD", "/une/route", "127.0.0.1:4321", std::nullopt));
+  EXPECT_EQ(route.statut, 200);
+  EXPECT_EQ(route.corps, "<html>page</html>");
+  EXPECT_EQ(traiter(requete("DELETE", "/", "127.0.0.1:4321")).statut, 405);
+  EXPECT_EQ(traiter(requete("GET", "/ipc/saluer", "127.0.0.1:4321")).corps, "<html>page</html>");
+  EXPECT_EQ(appels, 0);
+}
+
+TEST(JetonNavigateur, SoixanteQuatreChiffresHexadecimauxNouveauxAChaqueLancement) {
+  std::set<std::string> vus;
+  for (int i = 0; i < 8; ++i) {
+    const auto jeton = nouveauJetonNavigateur();
+    ASSERT_TRUE(jeton.has_value());
+    EXPECT_EQ(jeton->size(), 64u);
+    EXPECT_EQ(jeton->find_first_not_of("0123456789abcdef"), std::string::npos) << *jeton;
+    vus.insert(*jeton);
+  }
+  EXPECT_EQ(vus.size(), 8u);
+}
+
+}  // namespace
+}  // namespace zobrix
