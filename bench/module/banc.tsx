@@ -2,7 +2,7 @@
 // screen alone, and exposes measurements to the driver (lancer.mjs).
 import { render } from "preact";
 import { trouverModule } from "../../app/src/records/catalogue";
-import { BaseLocale, utiliserBase } from "../../app/src/records/store";
+import { BaseLocale, genererExemples, utiliserBase } from "../../app/src/records/store";
 import { EcranModule } from "../../app/src/records/module/EcranModule";
 import "../../app/src/styles.css";
 import "../../app/src/shell/preferences/theme.css";
@@ -19,10 +19,17 @@ const quantile = (valeurs: number[], q: number) => {
   return triees[Math.min(triees.length - 1, Math.floor(q * triees.length))];
 };
 
+// The bench's own database, never the application's.
+const base = new BaseLocale(`zobrix-banc-${module.id}-${nombre}`);
+utiliserBase(base);
+
 async function preparer(): Promise<number> {
-  const base = new BaseLocale(`zobrix-banc-${module.id}-${nombre}`);
-  utiliserBase(base);
   const table = base.tableModule(module.table);
+  // n=0: the catalogue's example records, as a user sees them after "Charger des exemples".
+  if (nombre === 0) {
+    await genererExemples("proprietaire");
+    return table.count();
+  }
   if ((await table.count()) !== nombre) {
     await table.clear();
     const fiches = genererFiches(module, nombre);

@@ -1,3 +1,4 @@
+/* global window, console, process */
 // Bench of the module screen in Debian's Chromium: first list render, per-keystroke
 // search + filter (+ sort), sort changes and scroll frames at 10 000 and 50 000 records.
 // Usage: node bench/module/lancer.mjs [counts...]   (prints figures, asserts nothing)
@@ -52,6 +53,7 @@ try {
           `défilement : intervalle p50 ${arrondi(defil.intervalleP50)} ms, p95 ${arrondi(defil.intervalleP95)} ms, ` +
           `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM`,
       );
+      if (process.env.CAPTURE) await page.screenshot({ path: `/tmp/banc-${libelle}-${n}.png` });
       await page.close();
     }
   }

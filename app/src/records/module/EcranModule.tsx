@@ -25,7 +25,13 @@ import {
   type SourceDonnees,
 } from "./operationsModule";
 import { idFiche } from "./proprietesTable";
-import { FILTRE_TOUS, filtrerFiches, indexerFiches, type FicheIndexee } from "./recherche";
+import {
+  FILTRE_TOUS,
+  filtrerAvecMemoire,
+  indexerFiches,
+  type FicheIndexee,
+  type MemoireFiltre,
+} from "./recherche";
 import { resumeFicheWhatsApp } from "./resumeWhatsApp";
 import { basculerTri, trierFiches, type EtatTri } from "./tri";
 import { validerFiche, type ErreursChamps } from "./validation";
@@ -114,6 +120,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
 
   const memoire = useRef(MemoireContexteModule.lire(module.id)).current;
   const [vue, setVue] = useState<VueModule>("liste");
+  const vueCourante = useRef(vue);
+  vueCourante.current = vue;
   const [fiches, setFiches] = useState<FicheIndexee[]>([]);
   const [chargement, setChargement] = useState(true);
   const [echecLecture, setEchecLecture] = useState(false);
@@ -172,10 +180,27 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   }, [charger, props.tablesExternes]);
 
   const triees = useMemo(() => trierFiches(module, fiches, tri), [module, fiches, tri]);
-  const affichees = useMemo(
-    () => filtrerFiches(triees, recherche, filtreStatut),
-    [triees, recherche, filtreStatut],
-  );
+  const memoireFiltre = useRef<MemoireFiltre | null>(null);
+  const affichees = useMemo(() => {
+    memoireFiltre.current = filtrerAvecMemoire(
+      memoireFiltre.current,
+      triees,
+      recherche,
+      filtreStatut,
+    );
+    return memoireFiltre.current.resultat;
+  }, [triees, recherche, filtreStatut]);
+
+  // Last scroll position of the list, kept by a passive listener: reading it right
+  // after a render would force a layout of the whole table on every keystroke.
+  const defilementCourant = useRef(defilementListe.current);
+  useEffect(() => {
+    const suivre = () => {
+      if (vueCourante.current === "liste") defilementCourant.current = lireDefilement();
+    };
+    window.addEventListener("scroll", suivre, { passive: true });
+    return () => window.removeEventListener("scroll", suivre);
+  }, []);
 
   const memoriserContexte = useCallback(
     (scrollY: number) =>
@@ -190,7 +215,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   );
 
   useEffect(() => {
-    memoriserContexte(vue === "liste" ? lireDefilement() : defilementListe.current);
+    memoriserContexte(vue === "liste" ? defilementCourant.current : defilementListe.current);
     // Written when the search, filter or sort changes, not on every view change.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [recherche, filtreStatut, tri]);
@@ -216,7 +241,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   const avantSousVue = () => {
-    if (vue === "liste") defilementListe.current = lireDefilement();
+    if (vue === "liste") defilementListe.current = defilementCourant.current;
     memoriserContexte(defilementListe.current);
     setActionsLigne(null);
   };

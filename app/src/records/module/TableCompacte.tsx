@@ -1,7 +1,8 @@
 // Phone list: selection box, three short columns, "⋮" for the row actions, and a
 // totals row for amount columns. A tap on a cell opens the record view.
+import { useMemo } from "preact/hooks";
 import { formaterMontant } from "../saisie";
-import { colonnesListeCompacte } from "../presentation";
+import { colonnesListeCompacte, type ColonneCompacte } from "../presentation";
 import { estExemple, totalColonne } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
@@ -11,13 +12,24 @@ import { marqueTri } from "./TableLarge";
 
 const HAUTEUR_LIGNE = 48;
 
+/** Width class of a column: dates and amounts get the room their values need. */
+function classeColonne(colonne: ColonneCompacte): string {
+  if (colonne.estMontant) return " col-montant";
+  return colonne.type === "date" ? " col-date" : "";
+}
+
 export function TableCompacte(props: ProprietesTable) {
   const { module, lignes, tri, selection, devise } = props;
-  const colonnes = colonnesListeCompacte(module);
+  const colonnes = useMemo(() => colonnesListeCompacte(module), [module]);
   const { corps, debut, fin, espaceAvant, espaceApres } = useFenetre(lignes.length, HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
   const avecTotaux = lignes.length > 0 && colonnes.some((c) => c.estMontant);
-  const fiches = avecTotaux ? lignes.map((l) => l.fiche) : [];
+  const totaux = useMemo(() => {
+    const fiches = lignes.map((l) => l.fiche);
+    return new Map(
+      colonnes.filter((c) => c.estMontant).map((c) => [c.cle, totalColonne(fiches, c.cle)]),
+    );
+  }, [lignes, colonnes]);
 
   const ligne = ({ fiche }: FicheIndexee) => {
     const id = idFiche(fiche);
@@ -81,7 +93,7 @@ export function TableCompacte(props: ProprietesTable) {
               />
             </th>
             {colonnes.map((colonne) => (
-              <th key={colonne.cle} class={`aligne-${colonne.align}`}>
+              <th key={colonne.cle} class={`aligne-${colonne.align}${classeColonne(colonne)}`}>
                 <button type="button" class="entete-tri" onClick={() => props.onTrier(colonne.cle)}>
                   {colonne.libelleCourt + marqueTri(tri, colonne.cle, " ▲", " ▼")}
                 </button>
@@ -104,7 +116,7 @@ export function TableCompacte(props: ProprietesTable) {
                   {i === 0
                     ? `Total (${lignes.length})`
                     : colonne.estMontant
-                      ? formaterMontant(totalColonne(fiches, colonne.cle), devise)
+                      ? formaterMontant(totaux.get(colonne.cle) ?? 0, devise)
                       : ""}
                 </td>
               ))}

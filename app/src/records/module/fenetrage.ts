@@ -38,6 +38,9 @@ export function useFenetre(nombreLignes: number, hauteurLigne: number) {
   const corps = useRef<HTMLTableSectionElement>(null);
   const actif = nombreLignes > SEUIL_FENETRAGE;
   const [fenetre, setFenetre] = useState<Fenetre>({ debut: 0, fin: Math.min(nombreLignes, 60) });
+  const nombre = useRef(nombreLignes);
+  nombre.current = nombreLignes;
+  const planifier = useRef<() => void>(() => undefined);
 
   useEffect(() => {
     if (!actif) return;
@@ -47,7 +50,7 @@ export function useFenetre(nombreLignes: number, hauteurLigne: number) {
       const element = corps.current;
       if (!element) return;
       const suivante = calculerFenetre(
-        nombreLignes,
+        nombre.current,
         hauteurLigne,
         element.getBoundingClientRect().top,
         window.innerHeight || 800,
@@ -56,25 +59,32 @@ export function useFenetre(nombreLignes: number, hauteurLigne: number) {
         actuelle.debut === suivante.debut && actuelle.fin === suivante.fin ? actuelle : suivante,
       );
     };
-    const planifier = () => {
+    // Measured on the next frame, when the browser lays the page out anyway.
+    planifier.current = () => {
       if (!demande) demande = requestAnimationFrame(mesurer);
     };
-    mesurer();
-    window.addEventListener("scroll", planifier, { capture: true, passive: true });
-    window.addEventListener("resize", planifier);
+    const surEvenement = () => planifier.current();
+    planifier.current();
+    window.addEventListener("scroll", surEvenement, { capture: true, passive: true });
+    window.addEventListener("resize", surEvenement);
     return () => {
       if (demande) cancelAnimationFrame(demande);
-      window.removeEventListener("scroll", planifier, { capture: true });
-      window.removeEventListener("resize", planifier);
+      planifier.current = () => undefined;
+      window.removeEventListener("scroll", surEvenement, { capture: true });
+      window.removeEventListener("resize", surEvenement);
     };
-  }, [actif, nombreLignes, hauteurLigne]);
+  }, [actif, hauteurLigne]);
 
-  const { debut, fin } = actif ? fenetre : { debut: 0, fin: nombreLignes };
+  // A new row count (search, filter) keeps the current window until the next frame.
+  useEffect(() => planifier.current(), [nombreLignes]);
+
+  const debut = actif ? Math.min(fenetre.debut, nombreLignes) : 0;
+  const fin = actif ? Math.min(Math.max(fenetre.fin, debut), nombreLignes) : nombreLignes;
   return {
     corps,
     debut,
-    fin: Math.min(fin, nombreLignes),
+    fin,
     espaceAvant: debut * hauteurLigne,
-    espaceApres: Math.max(0, nombreLignes - Math.min(fin, nombreLignes)) * hauteurLigne,
+    espaceApres: (nombreLignes - fin) * hauteurLigne,
   };
 }

@@ -8,7 +8,13 @@ import {
   ligneEntete,
   totalColonne,
 } from "./affichage";
-import { filtrerFiches, indexerFiches, normaliserRecherche } from "./recherche";
+import {
+  filtrerAvecMemoire,
+  filtrerFiches,
+  indexerFiches,
+  normaliserRecherche,
+  type MemoireFiltre,
+} from "./recherche";
 import { basculerTri, trierFiches } from "./tri";
 
 const module = (id: string): DefinitionModule => {
@@ -57,6 +63,26 @@ describe("recherche et filtre", () => {
     expect(ids("", "Validé")).toEqual(["ex-module1-1", "a3"]);
     expect(ids("horizon", "Validé")).toEqual(["a3"]);
     expect(ids("", "Archivé")).toEqual([]);
+  });
+
+  it("affine la recherche précédente en donnant toujours le résultat d'une recherche complète", () => {
+    const autre = indexerFiches([{ id: "v1", nom_client: "Villa Validé", statut: "Validé" }]);
+    let memoire: MemoireFiltre | null = null;
+    const etapes: Array<[typeof fiches, string, string]> = [
+      [fiches, "e", "TOUS"],
+      [fiches, "et", "TOUS"],
+      [fiches, "eto", "TOUS"],
+      [fiches, "et", "TOUS"],
+      [fiches, "e", "Validé"],
+      [fiches, "ex", "Validé"],
+      [autre, "ex", "Validé"],
+      [autre, "villa", "Validé"],
+      [fiches, "", "TOUS"],
+    ];
+    for (const [source, recherche, filtre] of etapes) {
+      memoire = filtrerAvecMemoire(memoire, source, recherche, filtre);
+      expect(memoire.resultat).toEqual(filtrerFiches(source, recherche, filtre));
+    }
   });
 
   it("normalise accents, casse et espaces", () => {

@@ -6,6 +6,8 @@ import type { ValeursFiche } from "../catalogue/types";
 export interface FicheIndexee {
   fiche: ValeursFiche;
   texteRecherche: string;
+  /** The `statut` value as text, compared with the status filter. */
+  statut: string;
   /** Position in loading order (most recently modified first); ties in sorting keep it. */
   rang: number;
 }
@@ -36,7 +38,12 @@ export function texteRechercheFiche(fiche: ValeursFiche): string {
 }
 
 export function indexerFiches(fiches: readonly ValeursFiche[]): FicheIndexee[] {
-  return fiches.map((fiche, rang) => ({ fiche, texteRecherche: texteRechercheFiche(fiche), rang }));
+  return fiches.map((fiche, rang) => ({
+    fiche,
+    texteRecherche: texteRechercheFiche(fiche),
+    statut: texteValeur(fiche.statut),
+    rang,
+  }));
 }
 
 export const FILTRE_TOUS = "TOUS";
@@ -55,7 +62,41 @@ export function filtrerFiches(
   if (aiguille === "" && tous) return fiches.slice();
   return fiches.filter(
     (f) =>
-      (tous || texteValeur(f.fiche.statut) === filtreStatut) &&
+      (tous || f.statut === filtreStatut) &&
       (aiguille === "" || f.texteRecherche.includes(aiguille)),
   );
+}
+
+/** Last search of a list, so that a search typed further only narrows the previous result. */
+export interface MemoireFiltre {
+  source: readonly FicheIndexee[];
+  recherche: string;
+  filtreStatut: string;
+  resultat: FicheIndexee[];
+}
+
+/**
+ * Same result as filtrerFiches; when only letters were added to the search over the
+ * same list and filter, it scans the previous result instead of the whole list.
+ */
+export function filtrerAvecMemoire(
+  memoire: MemoireFiltre | null,
+  fiches: readonly FicheIndexee[],
+  recherche: string,
+  filtreStatut: string,
+): MemoireFiltre {
+  const aiguille = normaliserRecherche(recherche);
+  const precedente = memoire ? normaliserRecherche(memoire.recherche) : "";
+  const affinage =
+    memoire !== null &&
+    memoire.source === fiches &&
+    memoire.filtreStatut === filtreStatut &&
+    aiguille.includes(precedente);
+  const base = affinage ? memoire.resultat : fiches;
+  return {
+    source: fiches,
+    recherche,
+    filtreStatut,
+    resultat: filtrerFiches(base, recherche, filtreStatut),
+  };
 }

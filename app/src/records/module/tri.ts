@@ -66,6 +66,24 @@ function clesNumeriques(
   return cles;
 }
 
+// Keys of each column already computed for a loaded list: reversing a sort or coming
+// back to a column costs one numeric sort, not a new collation of every text.
+const clesParListe = new WeakMap<readonly FicheIndexee[], Map<string, Float64Array>>();
+
+function clesColonne(
+  module: DefinitionModule,
+  fiches: readonly FicheIndexee[],
+  colonne: string,
+): Float64Array {
+  let parColonne = clesParListe.get(fiches);
+  if (!parColonne) clesParListe.set(fiches, (parColonne = new Map()));
+  const cle = `${module.id}:${colonne}`;
+  let cles = parColonne.get(cle);
+  if (!cles)
+    parColonne.set(cle, (cles = clesNumeriques(fiches, genreTri(module, colonne), colonne)));
+  return cles;
+}
+
 /** The records sorted by `tri` (a copy); without a sort column, loading order. */
 export function trierFiches(
   module: DefinitionModule,
@@ -74,7 +92,7 @@ export function trierFiches(
 ): FicheIndexee[] {
   if (!tri || !tri.colonne) return fiches.slice().sort((a, b) => a.rang - b.rang);
   const facteur = tri.sens === "asc" ? 1 : -1;
-  const cles = clesNumeriques(fiches, genreTri(module, tri.colonne), tri.colonne);
+  const cles = clesColonne(module, fiches, tri.colonne);
   const positions = Array.from(fiches.keys());
   positions.sort((i, j) => facteur * (cles[i] - cles[j]) || fiches[i].rang - fiches[j].rang);
   return positions.map((i) => fiches[i]);
