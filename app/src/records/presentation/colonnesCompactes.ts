@@ -61,7 +61,10 @@ const EN_TETES_CONNUS: readonly [(t: string) => boolean, string][] = [
 
 /** Short header of a compact list column. */
 export function libelleColonneCompacte(champ: DefinitionChamp): string {
-  const texte = (champ.libelle || champ.cle).replace(/\([^)]*\)/g, "").trim();
+  const texte = (champ.libelle || champ.cle)
+    .replace(/\([^)]*\)/g, "")
+    .replace(/\s+/g, " ")
+    .trim();
   const normalise = normaliser(texte);
   const connu = EN_TETES_CONNUS.find(([correspond]) => correspond(normalise));
   if (connu) return connu[1];

@@ -287,6 +287,7 @@ describe("libelleColonneCompacte", () => {
     ["Montant encaissé", "Montant"],
     ["Prix de vente", "Prix"],
     ["Entrée caisse", "Entrée caisse"],
+    ["Avance (FCFA) reçue", "Avance reçue"],
     ["Quartier de résidence", "Quartier"],
     ["Nom / Raison sociale", "Nom / Raison"],
   ])("%j → %j", (libelle, attendu) => {

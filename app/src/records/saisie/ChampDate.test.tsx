@@ -95,6 +95,24 @@ describe("ChampDate typing and checks", () => {
     expect(erreur()).toBe(JOUR);
   });
 
+  it("forgets its own message when the value is replaced from outside", () => {
+    const proprietes = {
+      id: "date_devis",
+      libelle: "Date devis / début",
+      obligatoire: true,
+      onChange: () => {},
+    };
+    const { rerender } = render(
+      <ChampDate {...proprietes} valeur="" erreurExterne="Du formulaire" />,
+    );
+    fireEvent.input(saisie(), { target: { value: "32" } });
+    expect(erreur()).toBe(JOUR);
+    rerender(<ChampDate {...proprietes} valeur="32" erreurExterne="Du formulaire" />);
+    expect(erreur()).toBe(JOUR);
+    rerender(<ChampDate {...proprietes} valeur="20/11/2026" erreurExterne="Du formulaire" />);
+    expect(erreur()).toBe("Du formulaire");
+  });
+
   it("selects the segment under the caret on a double click and on a double tap", () => {
     vi.useFakeTimers({ toFake: ["Date", "setTimeout"] });
     render(<Harnais initiale="20/11/2026" />);

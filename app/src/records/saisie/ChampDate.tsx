@@ -54,7 +54,22 @@ export function ChampDate(props: ProprietesChampDate) {
   const selecteurSysteme = useRef<HTMLInputElement>(null);
   const caretDuClic = useRef<number | null>(null);
   const derniereTape = useRef(0);
+  const dernierSignale = useRef(valeur);
   const ouvert = ouvertSur !== undefined;
+
+  // A value set from outside (record loaded, draft restored, remote change) makes the
+  // field's own message stale; the form's message, if any, shows instead.
+  useEffect(() => {
+    if (valeur !== dernierSignale.current) {
+      dernierSignale.current = valeur;
+      setErreur(undefined);
+    }
+  }, [valeur]);
+
+  const signaler = (nouvelle: string) => {
+    dernierSignale.current = nouvelle;
+    onChange(nouvelle);
+  };
 
   const fermer = () => setOuvertSur(undefined);
 
@@ -81,7 +96,7 @@ export function ChampDate(props: ProprietesChampDate) {
 
   /** A date chosen in a picker: written, checked strictly, reported, calendar closed. */
   const ecrireDateChoisie = (date: string) => {
-    onChange(date);
+    signaler(date);
     setErreur(validerDateStricte(date).erreur);
     fermer();
   };
@@ -90,7 +105,7 @@ export function ChampDate(props: ProprietesChampDate) {
     const masque = masquerDateSaisie(e.currentTarget.value);
     // The value reported may equal the previous one (a letter typed): put the mask back here.
     if (e.currentTarget.value !== masque) e.currentTarget.value = masque;
-    onChange(masque);
+    signaler(masque);
     setErreur(validerDateProgressive(masque, obligatoire).erreur);
   };
 
@@ -214,7 +229,7 @@ export function ChampDate(props: ProprietesChampDate) {
           initial={ouvertSur}
           onChoisirJour={ecrireDateChoisie}
           onAujourdHui={() => {
-            onChange(dateDuJour());
+            signaler(dateDuJour());
             setErreur(undefined);
             fermer();
           }}
