@@ -1,6 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { remplacerHorloge } from "../../commun/horloge";
+import { grilleDuMois } from "./calendrier";
 import {
+  cleTriDate,
   dateDuJour,
   isoVersJjMmAaaa,
   masquerDateSaisie,
@@ -120,5 +122,31 @@ describe("dateDuJour", () => {
   it("writes the local date with two-digit day and month", () => {
     remettre = remplacerHorloge(() => new Date(2026, 0, 5, 23, 59).getTime());
     expect(dateDuJour()).toBe("05/01/2026");
+  });
+});
+
+describe("cleTriDate", () => {
+  it.each([
+    ["20/11/2026", "2026-11-20"],
+    [" 01/02/1999 ", "1999-02-01"],
+    ["2026-11-20", undefined],
+    ["20/11/26", undefined],
+    ["", undefined],
+  ])("%j → %j", (texte, attendu) => {
+    expect(cleTriDate(texte)).toBe(attendu);
+  });
+});
+
+describe("grilleDuMois", () => {
+  it.each([
+    [2, 2024, 3, 29],
+    [2, 2025, 5, 28],
+    [9, 2025, 0, 30],
+    [11, 2026, 6, 30],
+    [1, 1920, 3, 31],
+  ])("month %i of %i: %i empty cells, %i days", (mois, annee, vides, jours) => {
+    const grille = grilleDuMois(mois, annee);
+    expect(grille.slice(0, vides).every((c) => c === null)).toBe(true);
+    expect(grille.slice(vides)).toEqual(Array.from({ length: jours }, (_, i) => i + 1));
   });
 });
