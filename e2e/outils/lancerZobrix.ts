@@ -1,0 +1,143 @@
+// Starts the real host in browser mode with a fresh user profile, and Debian's Chromium on the
+// address it prints. Every end-to-end test builds on this.
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+
+// ZOBRIX_EXECUTABLE lets a test run use another build than the checkout's own.
+export const EXECUTABLE_ZOBRIX =
+  process.env.ZOBRIX_EXECUTABLE ?? resolve(__dirname, "../../build/zobrix");
+
+export const ARGUMENTS_CHROMIUM = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--no-first-run",
+];
+
+export interface HoteNavigateur {
+  /** The printed address, token included: http://127.0.0.1:<port>/#jeton=<token>. */
+  url: string;
+  /** http://127.0.0.1:<port> */
+  origine: string;
+  port: number;
+  jeton: string;
+  /** Fresh folder standing for the user's profile (USERPROFILE, LOCALAPPDATA, HOME). */
+  dossierUtilisateur: string;
+  processus: ChildProcess;
+  /** Everything the host printed so far, both streams. */
+  journal: () => string;
+  arreter: () => Promise<void>;
+}
+
+/** Starts `build/zobrix --navigateur` in a fresh profile and waits for its address line. */
+export async function demarrerHoteNavigateur(
+  options: { env?: Record<string, string>; arguments?: string[] } = {},
+): Promise<HoteNavigateur> {
+  const dossierUtilisateur = mkdtempSync(join(tmpdir(), "zobrix-e2e-"));
+  for (const sous of ["config", "donnees", "cache"]) mkdirSync(join(dossierUtilisateur, sous));
+  const processus = spawn(EXECUTABLE_ZOBRIX, ["--navigateur", ...(options.arguments ?? [])], {
+    env: {
+      ...process.env,
+      USERPROFILE: dossierUtilisateur,
+      LOCALAPPDATA: dossierUtilisateur,
+      HOME: dossierUtilisateur,
+      XDG_CONFIG_HOME: join(dossierUtilisateur, "config"),
+      XDG_DATA_HOME: join(dossierUtilisateur, "donnees"),
+      XDG_CACHE_HOME: join(dossierUtilisateur, "cache"),
+      ...options.env,
+    },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let sortie = "";
+  processus.stdout?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
+  processus.stderr?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
+  const fini = new Promise<void>((resoudre) => processus.once("exit", () => resoudre()));
+
+  const arreter = async () => {
+    if (processus.exitCode === null && processus.signalCode === null) {
+      processus.kill("SIGTERM");
+      await fini;
+    }
+    rmSync(dossierUtilisateur, { recursive: true, force: true });
+  };
+
+  try {
+    const url = await new Promise<string>((resoudre, rejeter) => {
+      const delai = setTimeout(
+        () => rejeter(new Error(`aucune adresse après 20 s :\n${sortie}`)),
+        20_000,
+      );
+      const lire = () => {
+        const trouve = /^ZOBRIX_URL=(\S+)$/m.exec(sortie);
+        if (!trouve) return;
+        clearTimeout(delai);
+        resoudre(trouve[1]);
+      };
+      processus.stdout?.on("data", lire);
+      processus.once("exit", (code) => {
+        clearTimeout(delai);
+        rejeter(new Error(`l'hôte s'est arrêté (code ${code}) :\n${sortie}`));
+      });
+    });
+    const adresse = new URL(url);
+    const jeton = /^#jeton=([0-9a-f]{64})$/.exec(adresse.hash)?.[1];
+    if (adresse.hostname !== "127.0.0.1" || !jeton) throw new Error(`adresse inattendue : ${url}`);
+    return {
+      url,
+      origine: adresse.origin,
+      port: Number(adresse.port),
+      jeton,
+      dossierUtilisateur,
+      processus,
+      journal: () => sortie,
+      arreter,
+    };
+  } catch (erreur) {
+    await arreter();
+    throw erreur;
+  }
+}
+
+export interface ZobrixLance extends HoteNavigateur {
+  navigateur: Browser;
+  contexte: BrowserContext;
+  page: Page;
+  fermer: () => Promise<void>;
+}
+
+/** The host in browser mode and a Chromium page opened on its address. */
+export async function lancerZobrix(
+  options: { env?: Record<string, string>; arguments?: string[] } = {},
+): Promise<ZobrixLance> {
+  const hote = await demarrerHoteNavigateur(options);
+  let navigateur: Browser | undefined;
+  try {
+    navigateur = await chromium.launch({
+      executablePath: "/usr/bin/chromium",
+      args: ARGUMENTS_CHROMIUM,
+    });
+    const contexte = await navigateur.newContext();
+    const page = await contexte.newPage();
+    await page.goto(hote.url);
+    const ouvert = navigateur;
+    return {
+      ...hote,
+      navigateur: ouvert,
+      contexte,
+      page,
+      fermer: async () => {
+        await ouvert.close();
+        await hote.arreter();
+      },
+    };
+  } catch (erreur) {
+    await navigateur?.close();
+    await hote.arreter();
+    throw erreur;
+  }
+}
