@@ -1,4 +1,4 @@
-import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { BaseLocale, utiliserBase } from "../records/store/base";
 import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
@@ -147,4 +147,57 @@ describe("RacineApplication", () => {
     await new Promise((r) => setTimeout(r, 20));
     expect(screen.getByTestId("accueil")).toBeTruthy();
   });
+
+  it.each([
+    [
+      360,
+      [
+        "bouton-menu-mobile",
+        "barre-contextuelle-ecran",
+        "btn-retour-contextuel",
+        "btn-accueil-contextuel",
+      ],
+      ["nav-accueil", "bouton-theme", "btn-retour-header", "barre-navigation-bas"],
+    ],
+    [
+      800,
+      ["bouton-menu-mobile", "nav-accueil", "bouton-theme", "btn-retour-header"],
+      ["barre-navigation-bas", "barre-contextuelle-ecran"],
+    ],
+    [
+      1920,
+      ["nav-accueil", "bouton-theme", "bouton-parametres"],
+      [
+        "bouton-menu-mobile",
+        "btn-retour-header",
+        "barre-navigation-bas",
+        "barre-contextuelle-ecran",
+      ],
+    ],
+  ])(
+    "at %i px wide the journal screen has the bars of its layout",
+    async (largeur, presents, absents) => {
+      Object.defineProperty(window, "innerWidth", { configurable: true, value: largeur });
+      try {
+        await ouvrirSession("proprietaire", "Chef Mbemba");
+        if (largeur < 640) {
+          fireEvent.click(screen.getByTestId("btn-nav-plus"));
+          fireEvent.click(within(screen.getByTestId("drawer-plus")).getByText("Audit SHA-256"));
+        } else {
+          fireEvent.click(screen.getByTestId("nav-journal"));
+        }
+        await screen.findByTestId("ecran-journal");
+        for (const id of presents) expect(screen.queryByTestId(id), id).not.toBeNull();
+        for (const id of absents) expect(screen.queryByTestId(id), id).toBeNull();
+        if (largeur < 640) {
+          // The context bar's back leads home, where the bottom bar is back.
+          fireEvent.click(screen.getByTestId("btn-retour-contextuel"));
+          await screen.findByTestId("accueil");
+          expect(screen.queryByTestId("barre-navigation-bas")).not.toBeNull();
+        }
+      } finally {
+        Object.defineProperty(window, "innerWidth", { configurable: true, value: 1024 });
+      }
+    },
+  );
 });
