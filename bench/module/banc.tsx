@@ -128,10 +128,10 @@ async function defilement(pas: number, images: number) {
 
 declare global {
   interface Window {
-    banc: Record<string, () => Promise<unknown>>;
+    bancModule: Record<string, () => Promise<unknown>>;
   }
 }
-window.banc = {
+window.bancModule = {
   preparer,
   premierRendu,
   frappes,

@@ -34,9 +34,9 @@ try {
   ]) {
     const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
     await page.goto(`${serveur.resolvedUrls.local[0]}?n=0&module=${moduleId}`);
-    await page.waitForFunction(() => Boolean(window.banc));
-    await page.evaluate(() => window.banc.preparer());
-    await page.evaluate(() => window.banc.premierRendu());
+    await page.waitForFunction(() => Boolean(window.bancModule));
+    await page.evaluate(() => window.bancModule.preparer());
+    await page.evaluate(() => window.bancModule.premierRendu());
     const capture = (etape) =>
       page.screenshot({ path: `${dossier}/${moduleId}-${nom}-${etape}.png`, fullPage: true });
     await capture("1-liste");

@@ -37,15 +37,15 @@ try {
     for (const n of tailles) {
       const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
       await page.goto(`${adresse}?n=${n}&module=module1`);
-      await page.waitForFunction(() => Boolean(window.banc));
-      await page.evaluate(() => window.banc.preparer());
+      await page.waitForFunction(() => Boolean(window.bancModule));
+      await page.evaluate(() => window.bancModule.preparer());
       // Fresh page on the filled store: the first render includes reading the store.
       await page.reload();
-      await page.waitForFunction(() => Boolean(window.banc));
-      const premier = await page.evaluate(() => window.banc.premierRendu());
-      const frappes = await page.evaluate(() => window.banc.frappes());
-      const tri = await page.evaluate(() => window.banc.changementsTri());
-      const defil = await page.evaluate(() => window.banc.defilement());
+      await page.waitForFunction(() => Boolean(window.bancModule));
+      const premier = await page.evaluate(() => window.bancModule.premierRendu());
+      const frappes = await page.evaluate(() => window.bancModule.frappes());
+      const tri = await page.evaluate(() => window.bancModule.changementsTri());
+      const defil = await page.evaluate(() => window.bancModule.defilement());
       console.log(
         `${libelle} ${largeur}px, ${n} fiches : premier rendu ${arrondi(premier)} ms ; ` +
           `frappe/filtre p50 ${arrondi(frappes.p50)} ms, p95 ${arrondi(frappes.p95)} ms, max ${arrondi(frappes.max)} ms (${frappes.n}) ; ` +

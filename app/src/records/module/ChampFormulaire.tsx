@@ -1,13 +1,8 @@
-// One control of the record form:
-// label with " *" and a "?" hint, the control, the hint under it, the error.
+// One control of the record form (dates have ChampDate): label with " *" and a
+// "?" hint, the control, the hint under it, the error.
 import { useState } from "preact/hooks";
 import type { DefinitionChamp } from "../catalogue/types";
-import {
-  formaterMontant,
-  formaterNombreSaisie,
-  lireNombreSaisi,
-  masquerDateSaisie,
-} from "../saisie";
+import { formaterMontant, formaterNombreSaisie, lireNombreSaisi } from "../saisie";
 import { texteValeur } from "./recherche";
 
 export interface PresentationChampForm {
@@ -122,23 +117,6 @@ export function ChampFormulaire(props: {
           value={
             typeof valeur === "number" ? formaterMontant(valeur, props.devise) : texteValeur(valeur)
           }
-        />
-      );
-      break;
-    case "date":
-      // Plain masked entry; the form's checks give the date messages on saving.
-      controle = (
-        <input
-          id={id}
-          type="text"
-          inputMode="numeric"
-          autoComplete="off"
-          maxLength={10}
-          placeholder="JJ/MM/AAAA"
-          aria-invalid={invalide}
-          aria-describedby={decrit}
-          value={texteValeur(valeur)}
-          onInput={(e) => props.onChange(masquerDateSaisie(e.currentTarget.value))}
         />
       );
       break;

@@ -2,8 +2,15 @@
 // screens) or half/full columns (phones) by the layout rules.
 import { useMemo } from "preact/hooks";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
-import { agencerFormulaire, colonnesMobiles, presentationChamp } from "../presentation";
+import {
+  agencerFormulaire,
+  attributsChampAgence,
+  colonnesMobiles,
+  presentationChamp,
+} from "../presentation";
+import { ChampDate } from "../saisie";
 import { ChampFormulaire } from "./ChampFormulaire";
+import { texteValeur } from "./recherche";
 import type { ErreursChamps } from "./validation";
 
 export interface ProprietesFormulaire {
@@ -26,15 +33,6 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
   const { module, valeurs, erreurs, devise } = props;
   const placement = useMemo(() => agencerFormulaire(module.champs), [module]);
   const mobiles = useMemo(() => colonnesMobiles(module.champs, devise), [module, devise]);
-  const lignes = useMemo(() => {
-    const parLigne: string[][] = [];
-    for (const champ of module.champs) {
-      const index = placement[champ.cle]?.ligneIndex ?? parLigne.length;
-      (parLigne[index] ??= []).push(champ.cle);
-    }
-    return parLigne.filter(Boolean);
-  }, [module, placement]);
-
   return (
     <form
       class="formulaire-fiche"
@@ -52,33 +50,47 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
           S'entraîner sur ce formulaire
         </button>
       )}
-      {lignes.map((cles, ligneIndex) => (
-        <div class="ligne-formulaire" key={ligneIndex}>
-          {cles.map((cle) => {
-            const champ = module.champs.find((c) => c.cle === cle);
-            if (!champ) return null;
-            const place = placement[cle];
-            const mobCol = mobiles[cle] ?? "full";
-            const pourcentage = place?.pourcentage ?? 100;
-            const classe = `champ-formulaire champ-${mobCol === "half" ? "demi" : "plein"}${
-              place?.profil === "compact" ? " champ-compact" : ""
-            }`;
+      <div class="formulaire-agence">
+        {module.champs.map((champ) => {
+          const place = placement[champ.cle];
+          const reglage = {
+            ratioPct: place?.pourcentage ?? 100,
+            profilLargeur: place?.profil,
+            ligneIndex: place?.ligneIndex,
+            mobCol: mobiles[champ.cle] ?? "full",
+          };
+          if (champ.type === "date")
             return (
-              <div class={classe} key={cle} style={{ "--pct": `${pourcentage}%` }}>
-                <ChampFormulaire
-                  champ={champ}
-                  presentation={presentationChamp(champ, devise)}
-                  valeur={valeurs[cle]}
-                  erreur={erreurs[cle]}
-                  devise={devise}
-                  afficherAide={!props.telephone}
-                  onChange={(v) => props.onChange(cle, v)}
-                />
-              </div>
+              <ChampDate
+                key={champ.cle}
+                id={champ.cle}
+                libelle={champ.libelle}
+                valeur={texteValeur(valeurs[champ.cle])}
+                obligatoire={Boolean(champ.obligatoire)}
+                erreurExterne={erreurs[champ.cle]}
+                onChange={(v) => props.onChange(champ.cle, v)}
+                {...reglage}
+              />
             );
-          })}
-        </div>
-      ))}
+          return (
+            <div
+              key={champ.cle}
+              {...attributsChampAgence(reglage)}
+              class="champ-agence champ-formulaire"
+            >
+              <ChampFormulaire
+                champ={champ}
+                presentation={presentationChamp(champ, devise)}
+                valeur={valeurs[champ.cle]}
+                erreur={erreurs[champ.cle]}
+                devise={devise}
+                afficherAide={!props.telephone}
+                onChange={(v) => props.onChange(champ.cle, v)}
+              />
+            </div>
+          );
+        })}
+      </div>
       <div class="pied-formulaire">
         <button type="button" onClick={props.onAnnuler}>
           Annuler
