@@ -1,10 +1,14 @@
 // The host in browser mode end to end: the embedded interface mounts in Chromium, a command
 // called from the page writes the file under the user's Documents, and the loopback server
-// refuses calls without the launch token or addressed under a foreign host name.
-import { existsSync, readFileSync } from "node:fs";
+// refuses calls without the launch token or addressed under a foreign host name. Then the desktop
+// window under Xvfb: drawn, secure, bridged, and keeping its web data across a restart.
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { request } from "node:http";
-import { join } from "node:path";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { inflateSync } from "node:zlib";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { executerFenetreEssai } from "./outils/lancerFenetre";
 import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
 
 let zobrix: ZobrixLance;
@@ -193,5 +197,137 @@ describe("mode navigateur", () => {
     });
     expect(route).toMatchObject({ statut: 200, type: "text/html; charset=utf-8" });
     expect(route.corps).toContain('<div id="root"></div>');
+  });
+});
+
+/** Width, height and a rough count of distinct bytes of a PNG: a blank window has very few. */
+function lirePng(fichier: string) {
+  const png = readFileSync(fichier);
+  expect(
+    png.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])),
+  ).toBe(true);
+  const idat: Buffer[] = [];
+  for (let position = 8; position < png.length;) {
+    const longueur = png.readUInt32BE(position);
+    if (png.toString("latin1", position + 4, position + 8) === "IDAT") {
+      idat.push(png.subarray(position + 8, position + 8 + longueur));
+    }
+    position += longueur + 12;
+  }
+  const pixels = inflateSync(Buffer.concat(idat));
+  return {
+    largeur: png.readUInt32BE(16),
+    hauteur: png.readUInt32BE(20),
+    octetsDistincts: new Set(pixels).size,
+  };
+}
+
+describe("fenêtre de bureau (Xvfb)", () => {
+  let profil = "";
+
+  beforeAll(() => {
+    profil = mkdtempSync(join(tmpdir(), "zobrix-fenetre-"));
+  });
+
+  afterAll(() => {
+    rmSync(profil, { recursive: true, force: true });
+  });
+
+  const environnement = () => ({
+    HOME: profil,
+    USERPROFILE: join(profil, "profil"),
+    XDG_DATA_HOME: join(profil, "donnees"),
+    XDG_CONFIG_HOME: join(profil, "config"),
+    XDG_CACHE_HOME: join(profil, "cache"),
+    XDG_RUNTIME_DIR: profil,
+  });
+
+  it("dessine l'interface dans un contexte sécurisé, avec le pont de commandes", async () => {
+    const capture = join(profil, "capture.png");
+    const sortie = await executerFenetreEssai({
+      env: environnement(),
+      capture,
+      script: `
+        localStorage.setItem("zobrix-essai-persistance", "conservé");
+        const base = await new Promise((ok, ko) => {
+          const ouverture = indexedDB.open("zobrix-essai", 1);
+          ouverture.onupgradeneeded = () => ouverture.result.createObjectStore("t");
+          ouverture.onsuccess = () => ok(ouverture.result);
+          ouverture.onerror = () => ko(ouverture.error);
+        });
+        await new Promise((ok, ko) => {
+          const tx = base.transaction("t", "readwrite");
+          tx.objectStore("t").put({ montant: 125000 }, "devis");
+          tx.oncomplete = ok;
+          tx.onerror = () => ko(tx.error);
+        });
+        base.close();
+        const hote = window.__ZOBRIX_HOTE__;
+        const chemin = await hote.invoquer("enregistrer_fichier_local", {
+          dossierApp: "ZOBRIX Fenetre", nomFichier: "essai.txt", contenuBase64: "Qm9uam91cg==", ouvrirApres: false,
+        });
+        let refus = null;
+        try { await hote.invoquer("ouvrir_url_externe", { url: "https://exemple.org/" }); } catch (e) { refus = e; }
+        const racine = document.querySelector("#root");
+        return {
+          securise: window.isSecureContext,
+          subtle: typeof crypto.subtle?.digest,
+          titre: document.title,
+          texte: racine.innerText,
+          hauteurRacine: racine.getBoundingClientRect().height,
+          largeurVue: window.innerWidth,
+          chemin,
+          refus,
+        };`,
+    });
+    expect(sortie.code, sortie.sortie).toBe(0);
+    expect(sortie.resultat).toMatchObject({
+      securise: true,
+      subtle: "function",
+      titre: "ZOBRIX Vududer Edaravir Oza — Application hors ligne ZOBRIX",
+      largeurVue: 1200,
+      chemin: join(profil, "profil", "Documents", "ZOBRIX Fenetre", "essai.txt"),
+      refus: expect.stringContaining("WhatsApp"),
+    });
+    const { texte, hauteurRacine } = sortie.resultat as { texte: string; hauteurRacine: number };
+    expect(texte.length).toBeGreaterThan(0);
+    expect(hauteurRacine).toBeGreaterThan(0);
+    expect(
+      readFileSync(join(profil, "profil", "Documents", "ZOBRIX Fenetre", "essai.txt"), "utf8"),
+    ).toBe("Bonjour");
+
+    // Kept for a human look after the run.
+    const resultats = resolve(__dirname, "../test-results");
+    mkdirSync(resultats, { recursive: true });
+    copyFileSync(capture, join(resultats, "fenetre-zobrix.png"));
+    const image = lirePng(capture);
+    expect(image).toMatchObject({ largeur: 1200, hauteur: 800 });
+    expect(image.octetsDistincts).toBeGreaterThan(16);
+  });
+
+  it("retrouve stockage local et IndexedDB après un redémarrage", async () => {
+    const sortie = await executerFenetreEssai({
+      env: environnement(),
+      script: `
+        const base = await new Promise((ok, ko) => {
+          const ouverture = indexedDB.open("zobrix-essai", 1);
+          ouverture.onsuccess = () => ok(ouverture.result);
+          ouverture.onerror = () => ko(ouverture.error);
+        });
+        const devis = await new Promise((ok, ko) => {
+          const lecture = base.transaction("t").objectStore("t").get("devis");
+          lecture.onsuccess = () => ok(lecture.result ?? null);
+          lecture.onerror = () => ko(lecture.error);
+        });
+        return { local: localStorage.getItem("zobrix-essai-persistance"), devis };`,
+    });
+    expect(sortie.code, sortie.sortie).toBe(0);
+    expect(sortie.resultat).toEqual({ local: "conservé", devis: { montant: 125000 } });
+  });
+
+  it("sans affichage, s'arrête avec le message de démarrage impossible", async () => {
+    const sortie = await executerFenetreEssai({ env: environnement(), sansAffichage: true });
+    expect(sortie.code).not.toBe(0);
+    expect(sortie.sortie).toContain("Erreur au démarrage de l'application ZOBRIX");
   });
 });
