@@ -2,13 +2,15 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build installer app host test-host test-app test-e2e lint format clean bench
+.PHONY: run test build installer app host test-host test-app test-e2e lint tidy format clean bench
 
+# The window when a display is available, otherwise browser mode (it prints the address to open).
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./build/zobrix; else ./build/zobrix --navigateur; fi
 
+# Every layer runs even when an earlier one fails (-k); the exit status still reports any failure.
 test: build
-	$(MAKE) lint test-host test-app test-e2e
+	$(MAKE) -k lint test-host test-app test-e2e
 
 build: installer app host
 
@@ -31,12 +33,17 @@ test-host:
 test-app:
 	npm run test:app
 
+# The window tests start their own virtual X server (xvfb-run); nothing else needs a display.
 test-e2e:
 	npm run test:e2e
 
 lint:
 	npm run typecheck
 	npm run lint
+
+# Static analysis of the host (not part of make test: slow on two cores).
+tidy: host
+	find host/src host/tools -name '*.cpp' | xargs clang-tidy -p build --quiet
 
 format:
 	npm run format
