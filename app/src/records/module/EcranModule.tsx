@@ -226,12 +226,15 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
       : vue === "fiche"
         ? `Fiche — ${module.objetCentral}`
         : `${formulaire.idEdite ? "Modifier" : "Nouveau"} — ${module.objetCentral}`;
-  const { onVueChange, onDirtyChange } = props;
-  useEffect(() => onVueChange?.(vue, titre), [vue, titre, onVueChange]);
+  // The shell's callbacks are read through a ref: a new function from the shell on
+  // each of its renders must not report anything again (nor clear the dirty flag).
+  const rappels = useRef(props);
+  rappels.current = props;
+  useEffect(() => rappels.current.onVueChange?.(vue, titre), [vue, titre]);
   const formulaireModifie = vue === "formulaire" && formulaire.modifie;
-  useEffect(() => onDirtyChange?.(formulaireModifie), [formulaireModifie, onDirtyChange]);
+  useEffect(() => rappels.current.onDirtyChange?.(formulaireModifie), [formulaireModifie]);
   // Leaving the screen never leaves the shell believing a form is still dirty.
-  useEffect(() => () => onDirtyChange?.(false), [onDirtyChange]);
+  useEffect(() => () => rappels.current.onDirtyChange?.(false), []);
 
   const quitterVersListe = () => {
     setVue("liste");

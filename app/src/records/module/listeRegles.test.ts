@@ -15,6 +15,7 @@ import {
   normaliserRecherche,
   type MemoireFiltre,
 } from "./recherche";
+import { calculerFenetre } from "./fenetrage";
 import { basculerTri, trierFiches } from "./tri";
 
 const module = (id: string): DefinitionModule => {
@@ -192,5 +193,19 @@ describe("affichage de la liste", () => {
   it("additionne une colonne en ignorant les valeurs non numériques, arrondi à deux décimales", () => {
     const fiches = [{ t: 528000 }, { t: "1064000" }, { t: "abc" }, {}, { t: 0.004 }, { t: 0.25 }];
     expect(totalColonne(fiches, "t")).toBe(1592000.25);
+  });
+});
+
+describe("fenêtrage des longues listes", () => {
+  it.each([
+    // rows, row height, table top, viewport height, expected window
+    [1000, 50, 100, 800, { debut: 0, fin: 26 }],
+    [1000, 50, -5000, 800, { debut: 88, fin: 128 }],
+    [1000, 50, -49900, 800, { debut: 986, fin: 1000 }],
+    [1000, 50, -90000, 800, { debut: 1000, fin: 1000 }],
+    [10, 50, 2000, 800, { debut: 0, fin: 0 }],
+    [0, 50, 0, 800, { debut: 0, fin: 0 }],
+  ])("%i lignes de %i px, haut %i, vue %i", (lignes, hauteur, haut, vue, attendu) => {
+    expect(calculerFenetre(lignes, hauteur, haut, vue)).toEqual(attendu);
   });
 });
