@@ -8,10 +8,13 @@ import { nouvelUuid } from "../../../app/src/commun/aleatoire";
 import { appliquerCalculs, CatalogueModules } from "../../../app/src/records/catalogue";
 import { verifierJournal } from "../../../app/src/records/journal";
 import {
+  creerVerificationChaine,
   empreinteEntree,
   GENESE_JOURNAL,
+  texteChaine,
   verifierChaine,
 } from "../../../app/src/records/journal/chaine";
+import { parcourirJournal } from "../../../app/src/records/journal/lectureParLots";
 import type { EntreeJournal } from "../../../app/src/records/journal";
 import {
   BaseLocale,
@@ -107,14 +110,49 @@ async function bancJournal(nombre: number, f: Figures): Promise<void> {
   for (let i = 0; i < entrees.length; i += 10000)
     await base.journal.bulkAdd(entrees.slice(i, i + 10000));
 
-  const [dureeLecture, lues] = await chrono(() => base.journal.orderBy("horodatage").toArray());
-  const [dureeHash] = await chrono(() => verifierChaine(lues));
-  const [dureeVerification, resultat] = await chrono(() => verifierJournal());
-  if (!resultat.ok || !resultat.intact || resultat.total !== nombre)
-    throw new Error("journal du banc non intact");
-  f[`verifierJournal sur ${nombre} entrées (ms)`] = Math.round(dureeVerification);
-  f["  dont lecture ordonnée (ms, mesurée à part)"] = Math.round(dureeLecture);
-  f["  dont empreintes SHA-256 (ms, mesurée à part)"] = Math.round(dureeHash);
+  // Best of three: the machine may be shared, the minimum is the steadiest figure.
+  const meilleurs = { verification: Infinity, lecture: Infinity, empreintes: Infinity };
+  for (let essai = 0; essai < 3; essai++) {
+    const [dureeVerification, resultat] = await chrono(() => verifierJournal());
+    if (!resultat.ok || !resultat.intact || resultat.total !== nombre)
+      throw new Error("journal du banc non intact");
+    const [dureeLecture, lues] = await chrono(() => base.journal.orderBy("horodatage").toArray());
+    const [dureeEmpreintes] = await chrono(() => verifierChaine(lues));
+    meilleurs.verification = Math.min(meilleurs.verification, dureeVerification);
+    meilleurs.lecture = Math.min(meilleurs.lecture, dureeLecture);
+    meilleurs.empreintes = Math.min(meilleurs.empreintes, dureeEmpreintes);
+  }
+  for (const taille of [1000, 5000, 20000, nombre]) {
+    let meilleur = Infinity;
+    for (let essai = 0; essai < 2; essai++) {
+      const examiner = creerVerificationChaine();
+      const [duree] = await chrono(() =>
+        parcourirJournal(base.backendDB(), (lot) => examiner(lot) === undefined, taille),
+      );
+      meilleur = Math.min(meilleur, duree);
+    }
+    f[`  lots de ${taille} : lecture + empreintes, meilleur de 2 (ms)`] = Math.round(meilleur);
+  }
+  if (crypto.subtle) {
+    const lues = await base.journal.orderBy("horodatage").toArray();
+    const encodeur = new TextEncoder();
+    const [dureeSubtle] = await chrono(async () => {
+      for (let i = 0; i < lues.length; i += 5000) {
+        await Promise.all(
+          lues
+            .slice(i, i + 5000)
+            .map((e) => crypto.subtle.digest("SHA-256", encodeur.encode(texteChaine(e)))),
+        );
+      }
+    });
+    f["  à comparer : empreintes par crypto.subtle.digest, lots de 5000 (ms)"] =
+      Math.round(dureeSubtle);
+  }
+  f[`verifierJournal sur ${nombre} entrées, meilleur de 3 (ms)`] = Math.round(
+    meilleurs.verification,
+  );
+  f["  à comparer : lecture d'un bloc (Dexie toArray) (ms)"] = Math.round(meilleurs.lecture);
+  f["  à comparer : puis empreintes SHA-256 seules (ms)"] = Math.round(meilleurs.empreintes);
   base.close();
 }
 
