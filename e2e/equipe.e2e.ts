@@ -147,12 +147,22 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
   await page.getByTestId("accueil").locator("button", { hasText: "Devis" }).first().click();
   await page.getByLabel("Tout sélectionner").check();
   expect(await page.getByRole("button", { name: /^Supprimer/ }).count()).toBe(0);
+  // The collaborator picks the light theme for herself.
+  await page.getByTestId("bouton-theme").click();
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("clair");
 
   // Back to the owner: every right again, and the owner's own theme.
   await page.getByTestId("bouton-verrouiller").click();
   await deverrouiller(page, "proprietaire", "123456");
   expect(await page.getByTestId("nav-equipe").count()).toBe(1);
   expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+
+  // ...and the collaborator gets her own theme back at her next unlock.
+  await page.getByTestId("bouton-verrouiller").click();
+  await deverrouiller(page, "aline", "654321");
+  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("clair");
+  await page.getByTestId("bouton-verrouiller").click();
+  await deverrouiller(page, "proprietaire", "123456");
 
   // A revoked account can no longer unlock.
   await page.getByTestId("nav-equipe").click();
