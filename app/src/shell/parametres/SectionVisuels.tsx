@@ -69,6 +69,7 @@ export function SectionVisuels(props: {
               id={idFichier}
               class="entree-fichier-cachee"
               type="file"
+              tabIndex={-1}
               accept="image/png,image/jpeg,image/webp"
               disabled={props.occupe}
               onChange={(e) => {
