@@ -6,7 +6,7 @@ namespace zobrix {
 namespace {
 
 TEST(ReponseHttp, QuatreEntetesExactementEtRaisons) {
-  EXPECT_EQ(serialiserReponse(ReponseHttp{409, std::string(kTypeJson), "{\"ok\":false}"}),
+  EXPECT_EQ(serialiserReponse(ReponseHttp{409, std::string(kTypeJson), "{\"ok\":false}", {}}),
             "HTTP/1.1 409 Conflict\r\n"
             "Content-Type: application/json; charset=utf-8\r\n"
             "Content-Length: 12\r\n"

@@ -94,7 +94,9 @@ TEST_F(AccesWifi, RejoindreSelonLEtatDeLInvitation) {
   for (const auto& c : cas) {
     const Reponse r = banc.post("/api/wifi/rejoindre", {{"code", c.code}, {"device_label", "x"}});
     EXPECT_EQ(r.statut, c.statut) << c.code;
-    if (c.statut != 200) EXPECT_EQ(r.corps, (json{{"ok", false}, {"erreur", c.erreur}})) << c.code;
+    if (c.statut != 200) {
+      EXPECT_EQ(r.corps, (json{{"ok", false}, {"erreur", c.erreur}})) << c.code;
+    }
     if (c.statut_apres.empty()) continue;
     const std::string code = rognerTexte(c.code);
     const auto statut = banc.etat().avecDonnees([&](DonneesWifi& d) {
