@@ -117,6 +117,16 @@ describe("visuels", () => {
     expect((await journal()).map((e) => e[0])).toEqual(["MAJ_PARAMETRES", "MAJ_PARAMETRES"]);
   });
 
+  it("ce qui est tapé pendant un enregistrement reste dans la copie de travail", async () => {
+    render(<Racine initiale={lireStructure({ nomOrganisme: "Avant" })} />);
+    fireEvent.click(screen.getByLabelText("Apposer mon cachet"));
+    fireEvent.input(screen.getByTestId("param-nom-org"), { target: { value: "Pendant" } });
+    await waitFor(async () => expect((await stockee()).structure.apposerCachet).toBe(true));
+    await waitFor(() => expect(screen.getByTestId("message-parametres")).toBeTruthy());
+    expect(copieDeTravail).toMatchObject({ nomOrganisme: "Pendant", apposerCachet: true });
+    expect((await stockee()).structure.nomOrganisme).toBe("Avant");
+  });
+
   it.each([
     ["un fichier vide", new File([], "vide.png", { type: "image/png" })],
     [

@@ -15,7 +15,7 @@ import { SectionAffichage } from "./SectionAffichage";
 import { SectionIdentite } from "./SectionIdentite";
 import { SectionVisuels } from "./SectionVisuels";
 import {
-  structureAvecImage,
+  changementsImage,
   type CleCaseStructure,
   type CleImageStructure,
   type StructureOrganisation,
@@ -67,16 +67,24 @@ export function EcranParametres(props: ProprietesEcranParametres) {
     setReglages(lirePreferencesFormulaire(compteId, telephone));
   }, [compteId, telephone]);
 
+  /**
+   * Stores the working copy with `changements` laid over it. Edits typed while the
+   * save runs stay in the working copy (unsaved), so nothing typed is lost.
+   */
   const stocker = async (
-    nouvelle: StructureOrganisation,
+    changements: Partial<StructureOrganisation>,
     texte = MESSAGE_STRUCTURE_ENREGISTREE,
   ) => {
     setOccupe(true);
-    const resultat = await enregistrerStructure(nouvelle, utilisateur, texte);
+    const resultat = await enregistrerStructure(
+      { ...structureActuelle.current, ...changements },
+      utilisateur,
+      texte,
+    );
     setOccupe(false);
     setMessage(resultat.message);
     if (resultat.ok) {
-      adopterStructure(resultat.structure);
+      adopterStructure({ ...structureActuelle.current, ...changements });
       props.apresEnregistrementStructure?.();
     }
   };
@@ -87,20 +95,13 @@ export function EcranParametres(props: ProprietesEcranParametres) {
       setMessage(lecture.message);
       return;
     }
-    await stocker(
-      structureAvecImage(structureActuelle.current, cleImage, lecture.dataUrl),
-      MESSAGE_VISUEL_IMPORTE,
-    );
+    await stocker(changementsImage(cleImage, lecture.dataUrl), MESSAGE_VISUEL_IMPORTE);
   };
 
-  const cocher = (cleCase: CleCaseStructure, valeur: boolean) =>
-    stocker({ ...structureActuelle.current, [cleCase]: valeur });
+  const cocher = (cleCase: CleCaseStructure, valeur: boolean) => stocker({ [cleCase]: valeur });
 
   const retourManuscrit = () =>
-    stocker(
-      { ...structureActuelle.current, apposerSignature: false, apposerCachet: false },
-      MESSAGE_RETOUR_MANUSCRIT,
-    );
+    stocker({ apposerSignature: false, apposerCachet: false }, MESSAGE_RETOUR_MANUSCRIT);
 
   const regler = (hauteur: number, espacement: number) =>
     setReglages(
@@ -162,7 +163,7 @@ export function EcranParametres(props: ProprietesEcranParametres) {
       <SectionIdentite
         structure={structure}
         onModifier={adopterStructure}
-        onEnregistrer={() => void stocker(structureActuelle.current)}
+        onEnregistrer={() => void stocker({})}
         occupe={occupe}
       />
       <SectionVisuels

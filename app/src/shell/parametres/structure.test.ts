@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { TablePays, libellePays, paysParCode } from "./pays";
-import { changerPays, lireStructure, paysDeStructure, structureAvecImage } from "./structure";
+import { changementsImage, changerPays, lireStructure, paysDeStructure } from "./structure";
 
 describe("table des pays", () => {
   it("contient les 13 pays dans l'ordre, la RDC en dernier avec le CDF", () => {
@@ -117,7 +117,10 @@ describe("changement de pays", () => {
 });
 
 it("importer une image coche sa case", () => {
-  const s = structureAvecImage(lireStructure({}), "signatureDataUrl", "data:image/png;base64,QQ==");
+  const s = {
+    ...lireStructure({}),
+    ...changementsImage("signatureDataUrl", "data:image/png;base64,QQ=="),
+  };
   expect(s.apposerSignature).toBe(true);
   expect(s.signatureDataUrl).toBe("data:image/png;base64,QQ==");
   expect(s.afficherLogo).toBe(false);

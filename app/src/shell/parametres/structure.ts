@@ -98,17 +98,16 @@ export function changerPays(structure: StructureOrganisation, code: string): Str
   };
 }
 
-/** A structure with one image set and its check box ticked. */
-export function structureAvecImage(
-  structure: StructureOrganisation,
-  cleImage: CleImageStructure,
-  dataUrl: string,
-): StructureOrganisation {
-  return { ...structure, [cleImage]: dataUrl, [CASE_DE_L_IMAGE[cleImage]]: true };
-}
-
 export const CASE_DE_L_IMAGE: Readonly<Record<CleImageStructure, CleCaseStructure>> = {
   logoDataUrl: "afficherLogo",
   signatureDataUrl: "apposerSignature",
   cachetDataUrl: "apposerCachet",
 };
+
+/** The fields an image import changes: the image itself and its check box, ticked. */
+export function changementsImage(
+  cleImage: CleImageStructure,
+  dataUrl: string,
+): Partial<StructureOrganisation> {
+  return { [cleImage]: dataUrl, [CASE_DE_L_IMAGE[cleImage]]: true };
+}
