@@ -53,7 +53,7 @@ Resultat ouvrirUrlExterne(const std::string& url, const ServicesFichiers& servic
   return Resultat::succes();
 }
 
-void ajouterCommandesFichiers(TableCommandes& table, ServicesFichiers services) {
+void ajouterCommandesFichiers(TableCommandes& table, const ServicesFichiers& services) {
   table.ajouter(Commande{"enregistrer_fichier_local",
                          {{"dossierApp", TypeArgument::Texte},
                           {"nomFichier", TypeArgument::Texte},

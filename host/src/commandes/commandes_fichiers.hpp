@@ -33,6 +33,6 @@ struct DemandeEnregistrement {
 [[nodiscard]] Resultat ouvrirUrlExterne(const std::string& url, const ServicesFichiers& services);
 
 // Registers enregistrer_fichier_local and ouvrir_url_externe.
-void ajouterCommandesFichiers(TableCommandes& table, ServicesFichiers services);
+void ajouterCommandesFichiers(TableCommandes& table, const ServicesFichiers& services);
 
 }  // namespace zobrix

@@ -3,7 +3,9 @@
 namespace zobrix {
 namespace {
 
-AnalyseLancement refus(std::string message) { return AnalyseLancement{std::nullopt, message}; }
+AnalyseLancement refus(std::string message) {
+  return AnalyseLancement{std::nullopt, std::move(message)};
+}
 
 std::optional<std::uint16_t> lirePort(const std::string& texte) {
   if (texte.empty() || texte.size() > 5) return std::nullopt;

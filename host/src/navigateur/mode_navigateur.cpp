@@ -34,8 +34,8 @@ Resultat executerModeNavigateur(std::optional<std::uint16_t> port,
 
   const ContexteNavigateur contexte{*port_reel, *jeton, &ressources, &commandes};
   g_actif.store(true);
-  std::signal(SIGINT, arreterSurSignal);
-  std::signal(SIGTERM, arreterSurSignal);
+  (void)std::signal(SIGINT, arreterSurSignal);
+  (void)std::signal(SIGTERM, arreterSurSignal);
 
   std::cout << "ZOBRIX_URL=http://127.0.0.1:" << *port_reel << "/#jeton=" << *jeton << std::endl;
 

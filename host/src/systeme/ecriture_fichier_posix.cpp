@@ -8,6 +8,7 @@
 #include <string>
 
 #include "systeme/ecriture_fichier.hpp"
+#include "systeme/erreur_systeme.hpp"
 
 namespace zobrix {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 std::string suffixeAleatoire() {
   std::random_device source;
   char texte[17];
-  std::snprintf(texte, sizeof texte, "%08x%08x", source(), source());
+  (void)std::snprintf(texte, sizeof texte, "%08x%08x", source(), source());
   return texte;
 }
 
@@ -43,23 +44,23 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
     descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descripteur < 0 && errno != EEXIST) break;
   }
-  if (descripteur < 0) return Resultat::echec(std::strerror(errno));
+  if (descripteur < 0) return Resultat::echec(texteErreurSysteme(errno));
 
   const bool ecrit = toutEcrire(descripteur, octets) && ::fsync(descripteur) == 0;
   const int erreur_ecriture = errno;
   if (::close(descripteur) != 0 && ecrit) {
     const int erreur_fermeture = errno;
     ::unlink(temporaire.c_str());
-    return Resultat::echec(std::strerror(erreur_fermeture));
+    return Resultat::echec(texteErreurSysteme(erreur_fermeture));
   }
   if (!ecrit) {
     ::unlink(temporaire.c_str());
-    return Resultat::echec(std::strerror(erreur_ecriture));
+    return Resultat::echec(texteErreurSysteme(erreur_ecriture));
   }
   if (::rename(temporaire.c_str(), fichier.c_str()) != 0) {
     const int erreur_renommage = errno;
     ::unlink(temporaire.c_str());
-    return Resultat::echec(std::strerror(erreur_renommage));
+    return Resultat::echec(texteErreurSysteme(erreur_renommage));
   }
   return Resultat::succes();
 }

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "systeme/erreur_systeme.hpp"
 #include "systeme/ouverture.hpp"
 
 extern char** environ;
@@ -31,7 +32,7 @@ Resultat ouvrirAvecApplicationParDefaut(const std::string& cible) {
   pid_t pid = 0;
   const int code = posix_spawnp(&pid, programme.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (code != 0) return Resultat::echec(std::strerror(code));
+  if (code != 0) return Resultat::echec(texteErreurSysteme(code));
 
   // The caller never waits; a detached reaper keeps the finished child from lingering.
   std::thread([pid] {
