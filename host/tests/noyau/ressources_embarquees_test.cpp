@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hote/identite.hpp"
 #include "ressources/table_ressources.hpp"
 
 namespace zobrix {
@@ -55,6 +56,18 @@ TEST(RessourcesEmbarquees, ContenusIdentiquesStockesUneFois) {
     ASSERT_NE(b, nullptr) << p.b;
     EXPECT_EQ(a->contenu_brotli.data(), b->contenu_brotli.data()) << p.a;
   }
+}
+
+// The entry page carries the window's policy plus the WebSocket sources of browser use.
+TEST(RessourcesEmbarquees, LaPageDEntreePorteLaPolitiqueDeLaFenetre) {
+  const auto page = tableRessourcesEmbarquee().chercher("/index.html");
+  ASSERT_TRUE(page.has_value());
+  const std::string marque = "http-equiv=\"Content-Security-Policy\"";
+  const auto meta = page->contenu.find(marque);
+  ASSERT_NE(meta, std::string::npos);
+  const auto debut = page->contenu.find("content=\"", meta) + 9;
+  const std::string politique = page->contenu.substr(debut, page->contenu.find('"', debut) - debut);
+  EXPECT_EQ(politique, std::string(kPolitiqueSecurite) + " ws://127.0.0.1:* ws://localhost:*");
 }
 
 }  // namespace
