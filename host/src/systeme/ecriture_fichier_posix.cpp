@@ -38,8 +38,9 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
   std::string temporaire;
   int descripteur = -1;
   for (int essai = 0; essai < 8 && descripteur < 0; ++essai) {
-    temporaire = (fichier.parent_path() /
-                  ("." + fichier.filename().string() + "." + suffixeAleatoire() + ".partiel"))
+    // The name is shortened so that a target near the file-name limit still gets a temp file.
+    temporaire = (fichier.parent_path() / ("." + fichier.filename().string().substr(0, 64) + "." +
+                                           suffixeAleatoire() + ".partiel"))
                      .string();
     descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descripteur < 0 && errno != EEXIST) break;

@@ -78,6 +78,14 @@ TEST_F(CommandesFichiers, RemplaceLeFichierExistantSansLaisserDeTemporaire) {
   EXPECT_EQ(nomsDans(documents() / "Z"), std::vector<std::string>{"a.csv"});
 }
 
+TEST_F(CommandesFichiers, NomAuxLimitesDuSystemeDeFichiers) {
+  const std::string long_nom = std::string(251, 'n') + ".pdf";  // 255 bytes, the usual limit
+  const Resultat r = enregistrer("Z", long_nom, "QQ==");
+  ASSERT_TRUE(r.ok) << r.erreur;
+  EXPECT_EQ(lire(documents() / "Z" / long_nom), "A");
+  EXPECT_EQ(nomsDans(documents() / "Z"), std::vector<std::string>{long_nom});
+}
+
 TEST_F(CommandesFichiers, Base64InvalideNEcritRien) {
   const Resultat r = enregistrer("Z", "a.pdf", "QUJD-REVG");
   EXPECT_FALSE(r.ok);
