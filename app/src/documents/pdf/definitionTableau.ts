@@ -54,9 +54,12 @@ export function margeVerticaleCellule(
   return pad === "confort" ? [u, u] : [0, 0];
 }
 
-function margeCellule(entree: AlignementCellule | undefined): [number, number, number, number] {
+/** Cell margin, or undefined when there is none: thousands of empty margins slow the generator. */
+function margeCellule(
+  entree: AlignementCellule | undefined,
+): [number, number, number, number] | undefined {
   const [haut, bas] = margeVerticaleCellule(entree?.v, entree?.pad);
-  return [0, haut, 0, bas];
+  return haut === 0 && bas === 0 ? undefined : [0, haut, 0, bas];
 }
 
 /** Rows made exactly as wide as the header so a short or long row never breaks the table. */
@@ -69,6 +72,8 @@ function ajusterLigne(ligne: readonly unknown[] | undefined, n: number): string[
   return cellules;
 }
 
+type Cellule = Exclude<TableCell, string | number | unknown[]> & { text: string };
+
 // Equal shares are "*" widths: pdfmake then deducts padding and rules before splitting W.
 function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentTable {
   const n = demande.entetes.length;
@@ -78,26 +83,29 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
 
   const entete: TableCell[] = demande.entetes.map((texte, c) => {
     const entree = demande.alignementsEntetes?.[c];
-    return {
+    const cellule: Cellule = {
       text: String(texte ?? ""),
       bold: true,
       fontSize: taille,
       color: "#FFFFFF",
       fillColor: BLEU,
       alignment: entree?.h ?? alignements[c] ?? "left",
-      margin: margeCellule(entree),
     };
+    const marge = margeCellule(entree);
+    if (marge) cellule.margin = marge;
+    return cellule;
   });
 
   const corps: TableCell[][] = (demande.lignes ?? []).map((ligne, r) =>
     ajusterLigne(ligne, n).map((texte, c) => {
       const entree = demande.alignementsCellules?.[r]?.[c];
-      const cellule: TableCell = {
+      const cellule: Cellule = {
         text: texte,
         fontSize: taille,
         alignment: entree?.h ?? alignements[c] ?? "left",
-        margin: margeCellule(entree),
       };
+      const marge = margeCellule(entree);
+      if (marge) cellule.margin = marge;
       if (r % 2 === 1) cellule.fillColor = "#F8FAFC";
       return cellule;
     }),

@@ -6,6 +6,7 @@ import { enregistrerFichier } from "../hote/pontHote";
 import { texteErreur, type DemandeDocumentA4, type ResultatOperationFichier } from "../types";
 import { construireDefinitionTableauA4 } from "./definitionTableau";
 import { rendrePdfBase64 } from "./generateur";
+import { rendreTableauA4Base64 } from "./rendreEnArrierePlan";
 
 export type ResultatGenerationPdf =
   | { ok: true; base64: string; definition: TDocumentDefinitions }
@@ -28,7 +29,7 @@ export async function rendreDefinition(
   }
 }
 
-/** PDF of a request without saving it (preview, print, share). */
+/** PDF of a request without saving it (preview, print, share); rendered off the interface thread when possible. */
 export async function genererPdfA4Base64(
   demande: DemandeDocumentA4,
 ): Promise<ResultatGenerationPdf> {
@@ -38,7 +39,11 @@ export async function genererPdfA4Base64(
   } catch (erreur) {
     return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}` };
   }
-  return rendreDefinition(definition);
+  try {
+    return { ok: true, base64: await rendreTableauA4Base64(demande), definition };
+  } catch (erreur) {
+    return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}`, definition };
+  }
 }
 
 /** "<name>.pdf", without doubling an extension already there (any case). */

@@ -107,9 +107,23 @@ function rendreOctets(
   });
 }
 
+/** Generator made from the two modules (used by the background worker, which imports them directly). */
+export function creerGenerateur(modulePdf: unknown, moduleVfs: unknown): GenerateurPdf {
+  const pdfMake = ((modulePdf as { default?: unknown }).default ?? modulePdf) as ModulePdfMake;
+  const vfs = ((moduleVfs as { default?: unknown }).default ?? moduleVfs) as Record<string, string>;
+  return { pdfMake, vfs, ...choisirPolices(vfs) };
+}
+
 /** Base64 of the PDF bytes of a definition; rejects when the generator refuses the definition. */
 export async function rendrePdfBase64(definition: TDocumentDefinitions): Promise<string> {
-  const generateur = await chargerGenerateurPdf();
+  return rendreAvecGenerateur(await chargerGenerateurPdf(), definition);
+}
+
+/** Base64 of the PDF bytes of a definition with a given generator. */
+export async function rendreAvecGenerateur(
+  generateur: GenerateurPdf,
+  definition: TDocumentDefinitions,
+): Promise<string> {
   const avecPolice: TDocumentDefinitions = {
     ...definition,
     defaultStyle: { font: generateur.famille, ...definition.defaultStyle },

@@ -1,0 +1,75 @@
+// Renders A4 table documents in a background worker when the platform offers
+// one, otherwise (or once the worker has failed to start) on the interface thread.
+// The worker is started on the first document and kept, like the generator.
+
+import type { DemandeDocumentA4 } from "../types";
+import { construireDefinitionTableauA4 } from "./definitionTableau";
+import { rendrePdfBase64 } from "./generateur";
+import type { MessageVersTravailleur, ReponseTravailleur } from "./travailleurPdf";
+
+interface Attente {
+  resoudre: (base64: string) => void;
+  rejeter: (erreur: Error) => void;
+  demande: DemandeDocumentA4;
+}
+
+let travailleur: Worker | null = null;
+let travailleurIndisponible = false;
+let prochainNumero = 1;
+const attentes = new Map<number, Attente>();
+
+/** Renders on the interface thread (tests, platforms without workers, worker failure). */
+function rendreIci(demande: DemandeDocumentA4): Promise<string> {
+  return rendrePdfBase64(construireDefinitionTableauA4(demande));
+}
+
+/** The worker could not start or crashed: pending documents are rendered here instead. */
+function abandonnerTravailleur(): void {
+  travailleurIndisponible = true;
+  travailleur?.terminate();
+  travailleur = null;
+  const enCours = [...attentes.values()];
+  attentes.clear();
+  for (const attente of enCours) rendreIci(attente.demande).then(attente.resoudre, attente.rejeter);
+}
+
+function obtenirTravailleur(): Worker | null {
+  if (travailleurIndisponible || typeof Worker !== "function") return null;
+  if (travailleur) return travailleur;
+  try {
+    travailleur = new Worker(new URL("./travailleurPdf.ts", import.meta.url), { type: "module" });
+  } catch {
+    travailleurIndisponible = true;
+    return null;
+  }
+  travailleur.onmessage = (evenement: MessageEvent<ReponseTravailleur>) => {
+    const reponse = evenement.data;
+    const attente = attentes.get(reponse.numero);
+    if (!attente) return;
+    attentes.delete(reponse.numero);
+    if (reponse.ok) attente.resoudre(reponse.base64);
+    else attente.rejeter(new Error(reponse.erreur));
+  };
+  travailleur.onerror = (evenement) => {
+    evenement.preventDefault?.();
+    abandonnerTravailleur();
+  };
+  return travailleur;
+}
+
+/** Base64 of the PDF of a request; rejects with the generator's error text. */
+export function rendreTableauA4Base64(demande: DemandeDocumentA4): Promise<string> {
+  const actif = obtenirTravailleur();
+  if (!actif) return rendreIci(demande);
+  return new Promise<string>((resoudre, rejeter) => {
+    const numero = prochainNumero++;
+    attentes.set(numero, { resoudre, rejeter, demande });
+    try {
+      actif.postMessage({ numero, demande } satisfies MessageVersTravailleur);
+    } catch {
+      // A request that cannot be copied to the worker is rendered here.
+      attentes.delete(numero);
+      rendreIci(demande).then(resoudre, rejeter);
+    }
+  });
+}
