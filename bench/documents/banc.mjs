@@ -1,4 +1,4 @@
-/* global window, console */
+/* global window, console, performance, requestAnimationFrame, cancelAnimationFrame */
 // Documents benchmark in Debian's Chromium: first-document delay (lazy load of
 // the generator included), then PDFs of 1 000 and 5 000 list rows in portrait
 // and landscape (time, size, JS heap after the run, longest blocked interval of
