@@ -4,13 +4,15 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 
 const EXECUTABLE = resolve(__dirname, "../build/zobrix");
 
 let hote: ChildProcess | undefined;
 let navigateur: Browser | undefined;
+// One browser profile for the whole file: its store holds the owner made by the first test.
+let profil: BrowserContext | undefined;
 let dossier = "";
 let adresse = "";
 
@@ -54,6 +56,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
+  await profil?.close();
   await navigateur?.close();
   hote?.kill();
   if (dossier) rmSync(dossier, { recursive: true, force: true });
@@ -62,8 +65,8 @@ afterAll(async () => {
 const texte = (page: Page, testId: string) => page.getByTestId(testId).textContent();
 
 it("first start → initialisation → home → examples → journal → lock → wrong PIN → unlock → reload", async () => {
-  const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await contexte.newPage();
+  profil = await navigateur!.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await profil.newPage();
   await page.goto(adresse);
 
   // First run: the draft survives a reload, without the PIN.
@@ -116,7 +119,7 @@ it("first start → initialisation → home → examples → journal → lock �
   await page.reload();
   await page.getByTestId("accueil").waitFor();
   expect(await texte(page, "kpi-total-fiches")).toBe("15");
-  const nouvelleFenetre = await contexte.newPage();
+  const nouvelleFenetre = await profil.newPage();
   await nouvelleFenetre.goto(adresse);
   await nouvelleFenetre.getByTestId("ecran-connexion").waitFor();
   expect(
@@ -124,16 +127,14 @@ it("first start → initialisation → home → examples → journal → lock �
       .getByText("Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.")
       .count(),
   ).toBe(1);
-  await contexte.close();
+  await page.close();
+  await nouvelleFenetre.close();
 });
 
 it("phone width: bottom bar, more menu and context bar lead to the journal and back home", async () => {
   // Same profile as above: the owner exists, so a new window starts on the login screen.
-  const contexte = await navigateur!.newContext({
-    viewport: { width: 360, height: 740 },
-    hasTouch: true,
-  });
-  const page = await contexte.newPage();
+  const page = await profil!.newPage();
+  await page.setViewportSize({ width: 360, height: 740 });
   await page.goto(adresse);
   await page.getByTestId("ecran-connexion").waitFor();
   await page.getByTestId("login-pin").fill("246810");
@@ -151,5 +152,5 @@ it("phone width: bottom bar, more menu and context bar lead to the journal and b
   await page.getByTestId("accueil").waitFor();
   const largeurPage = await page.evaluate(() => document.documentElement.scrollWidth);
   expect(largeurPage).toBeLessThanOrEqual(360);
-  await contexte.close();
+  await page.close();
 });

@@ -106,7 +106,6 @@ export function EcranConnexion({
             inputMode="numeric"
             autoComplete="current-password"
             placeholder="••••••"
-            maxLength={6}
             value={pin}
             onInput={(e) => {
               const filtre = filtrerPin(e.currentTarget.value);

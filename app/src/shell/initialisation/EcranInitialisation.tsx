@@ -101,7 +101,6 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
                 type="password"
                 inputMode="numeric"
                 autoComplete="new-password"
-                maxLength={6}
                 value={valeurs.pin}
                 onInput={(e) => {
                   const pin = filtrerPin(e.currentTarget.value);
