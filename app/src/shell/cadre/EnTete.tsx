@@ -30,6 +30,7 @@ export function EnTete(p: ProprietesCadre) {
           type="button"
           class="bouton-entete"
           data-testid="btn-retour-header"
+          aria-label="Retour"
           onClick={actions.demanderRetour}
         >
           <Icone nom="retour" />
@@ -41,6 +42,7 @@ export function EnTete(p: ProprietesCadre) {
           type="button"
           class="bouton-entete"
           data-testid="bouton-menu-mobile"
+          aria-label="Modules"
           aria-expanded={p.menuModulesOuvert}
           aria-controls="drawer-modules"
           onClick={actions.basculerMenuModules}
