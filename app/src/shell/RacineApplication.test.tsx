@@ -148,6 +148,18 @@ describe("RacineApplication", () => {
     expect(screen.getByTestId("accueil")).toBeTruthy();
   });
 
+  it("training from a form shows the banner until the user returns to real work", async () => {
+    await ouvrirSession("proprietaire", "Chef Mbemba");
+    fireEvent.click(screen.getByTestId("nav-module2"));
+    fireEvent.click(await screen.findByTestId("ajouter-module2"));
+    fireEvent.click(screen.getByText("S'entraîner sur ce formulaire"));
+    await screen.findByText("Mode formation — Données fictives isolées");
+    fireEvent.click(screen.getByText("Revenir au mode opérationnel"));
+    await waitFor(() =>
+      expect(screen.queryByText("Mode formation — Données fictives isolées")).toBeNull(),
+    );
+  });
+
   it.each([
     [
       360,
