@@ -1,6 +1,8 @@
 // Which host the interface runs in, found again at every call: the desktop host
 // first, then the mobile web-view shell with its plug-in `ZobrixNative`, then none.
 
+import { trouverInvoquerHote } from "../../commun/transportHote";
+
 /** Command bridge of the desktop host: resolves with the command's text result, rejects with its French error. */
 export type InvoquerHote = (commande: string, args: Record<string, unknown>) => Promise<unknown>;
 
@@ -70,7 +72,7 @@ function pluginMobileDuShell(): PluginZobrixNative | null {
 }
 
 const sourcesReelles: SourcesHote = {
-  invoquerBureau: () => null,
+  invoquerBureau: () => (typeof window === "undefined" ? null : trouverInvoquerHote()),
   pluginMobile: pluginMobileDuShell,
 };
 

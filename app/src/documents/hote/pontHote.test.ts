@@ -37,6 +37,33 @@ function aucun() {
   restaurer = remplacerSourcesHote({ invoquerBureau: () => null, pluginMobile: () => null });
 }
 
+describe("host detection", () => {
+  it("finds the window's injected entry point at every call, then nothing once it is gone", async () => {
+    const global = window as unknown as { __ZOBRIX_HOTE__?: unknown; Capacitor?: unknown };
+    const invoquer = vi.fn(async () => "/docs/x.pdf");
+    global.__ZOBRIX_HOTE__ = { invoquer };
+    try {
+      expect(hoteNatifPresent()).toBe(true);
+      expect(await enregistrerFichier("x.pdf", "application/pdf", "QUJD")).toMatchObject({
+        ok: true,
+        chemin: "/docs/x.pdf",
+      });
+    } finally {
+      delete global.__ZOBRIX_HOTE__;
+    }
+    expect(hoteNatifPresent()).toBe(false);
+    global.Capacitor = {
+      isNativePlatform: () => true,
+      Plugins: { ZobrixNative: { saveFile: vi.fn() } },
+    };
+    try {
+      expect(hoteNatifPresent()).toBe(true);
+    } finally {
+      delete global.Capacitor;
+    }
+  });
+});
+
 describe("saving a file", () => {
   it("asks the desktop host to write under the application folder", async () => {
     const invoquer = vi.fn(
