@@ -31,6 +31,12 @@ afterAll(async () => {
   await zobrix?.fermer();
 });
 
+// ZOBRIX_CAPTURES=<folder> keeps screenshots of the screens for a visual check.
+async function capturer(nom: string): Promise<void> {
+  const dossier = process.env.ZOBRIX_CAPTURES;
+  if (dossier) await page.screenshot({ path: `${dossier}/module-${nom}.png`, fullPage: true });
+}
+
 const message = () => page.getByTestId("message-info-module").locator("span").textContent();
 
 it("creates with validation errors first, edits, searches and deletes through the dialog", async () => {
@@ -49,6 +55,7 @@ it("creates with validation errors first, edits, searches and deletes through th
   await page.getByLabel(/^Entrée caisse/).fill("-5");
   await page.getByTestId("bouton-enregistrer").click();
   await page.getByText("Le champ « Entrée caisse » ne peut pas être négatif.").waitFor();
+  await capturer("large-formulaire");
 
   await page.locator("#date_operation").fill("02/12/2026");
   await page.getByLabel(/^Motif & chantier/).fill("Paie équipe façade Horizon");
@@ -56,6 +63,7 @@ it("creates with validation errors first, edits, searches and deletes through th
   await page.getByLabel(/^Sortie \/ Dépense/).fill("97500");
   await page.getByTestId("bouton-enregistrer").click();
   await page.getByText("Enregistrement créé avec succès.").waitFor();
+  await capturer("large-liste");
   await page.getByText("4 éléments", { exact: true }).waitFor();
   // Key figures now use the one real record: its entry is 0.
   expect(await page.locator(".carte-indicateur").first().textContent()).toBe(
@@ -86,6 +94,7 @@ it("creates with validation errors first, edits, searches and deletes through th
     "Voulez-vous supprimer définitivement 1 élément(s) sélectionné(s) ?",
   );
   await page.getByTestId("confirmer-suppression").click();
+  await page.getByText("1 élément(s) supprimé(s) définitivement.").waitFor();
   expect(await message()).toBe("1 élément(s) supprimé(s) définitivement.");
   await page
     .getByText("Aucun résultat ne correspond à votre recherche ou à vos filtres.")
@@ -110,21 +119,21 @@ it("on a phone: compact list with its totals row, row actions, record view and b
   expect(await totaux.locator("td").allTextContents()).toEqual([
     "",
     "Total (3)",
-    "",
     `1${ESPACE}867${ESPACE}000 FCFA`,
     "",
   ]);
 
+  await capturer("tel-liste");
   await page.getByTestId("recherche-module1").fill("horizon");
   expect(await totaux.locator("td").allTextContents()).toEqual([
     "",
     "Total (1)",
-    "",
     `1${ESPACE}064${ESPACE}000 FCFA`,
     "",
   ]);
 
   await page.getByTestId("btn-actions-ligne-module1").click();
+  await capturer("tel-actions");
   const feuille = page.getByTestId("menu-actions-ligne-module1");
   expect(await feuille.getByRole("heading").textContent()).toBe("PNT-CH-002");
   await page.getByTestId("action-ouvrir-module1").click();

@@ -12,10 +12,16 @@ import { marqueTri } from "./TableLarge";
 
 const HAUTEUR_LIGNE = 48;
 
-/** Width class of a column: dates and amounts get the room their values need. */
-function classeColonne(colonne: ColonneCompacte): string {
-  if (colonne.estMontant) return " col-montant";
-  return colonne.type === "date" ? " col-date" : "";
+/**
+ * Width of a column in characters: a date takes its ten, an amount the length of its
+ * total (the widest value when amounts are positive); the first column takes the rest.
+ */
+function largeurColonne(colonne: ColonneCompacte, total: string | undefined): string | undefined {
+  // Slashes and no-break spaces are narrower than a digit; the bold total is wider.
+  if (colonne.type === "date") return "calc(9ch + 10px)";
+  if (colonne.estMontant)
+    return `calc(${(0.92 * Math.max(total?.length ?? 0, 8)).toFixed(1)}ch + 10px)`;
+  return undefined;
 }
 
 export function TableCompacte(props: ProprietesTable) {
@@ -30,6 +36,11 @@ export function TableCompacte(props: ProprietesTable) {
       colonnes.filter((c) => c.estMontant).map((c) => [c.cle, totalColonne(fiches, c.cle)]),
     );
   }, [lignes, colonnes]);
+  const premierMontant = colonnes.findIndex((c, i) => i > 0 && c.estMontant);
+  const etendueLibelleTotal = premierMontant > 0 ? premierMontant : 1;
+  const textesTotaux = new Map(
+    [...totaux].map(([cle, total]) => [cle, formaterMontant(total, devise)]),
+  );
 
   const ligne = ({ fiche }: FicheIndexee) => {
     const id = idFiche(fiche);
@@ -93,7 +104,11 @@ export function TableCompacte(props: ProprietesTable) {
               />
             </th>
             {colonnes.map((colonne) => (
-              <th key={colonne.cle} class={`aligne-${colonne.align}${classeColonne(colonne)}`}>
+              <th
+                key={colonne.cle}
+                class={`aligne-${colonne.align}`}
+                style={{ width: largeurColonne(colonne, textesTotaux.get(colonne.cle)) }}
+              >
                 <button type="button" class="entete-tri" onClick={() => props.onTrier(colonne.cle)}>
                   {colonne.libelleCourt + marqueTri(tri, colonne.cle, " ▲", " ▼")}
                 </button>
@@ -111,13 +126,11 @@ export function TableCompacte(props: ProprietesTable) {
           <tfoot>
             <tr class="ligne-totaux" data-testid={`ligne-totaux-${module.id}`}>
               <td />
-              {colonnes.map((colonne, i) => (
+              {/* "Total (n)" also takes the empty cells that follow it, so it is never cut. */}
+              <td colSpan={etendueLibelleTotal}>Total ({lignes.length})</td>
+              {colonnes.slice(etendueLibelleTotal).map((colonne) => (
                 <td key={colonne.cle} class={`aligne-${colonne.align}`}>
-                  {i === 0
-                    ? `Total (${lignes.length})`
-                    : colonne.estMontant
-                      ? formaterMontant(totaux.get(colonne.cle) ?? 0, devise)
-                      : ""}
+                  {colonne.estMontant ? (textesTotaux.get(colonne.cle) ?? "") : ""}
                 </td>
               ))}
               <td />
