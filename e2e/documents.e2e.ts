@@ -1,0 +1,120 @@
+// Documents end to end: the real host in browser mode serving the real build. A module
+// list is previewed and saved as a PDF, which must land in the user's Documents under
+// the application folder; a save the host cannot write is reported, never downloaded.
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { chromium, type Browser, type Page } from "playwright-core";
+import { afterAll, beforeAll, expect, it } from "vitest";
+
+const EXECUTABLE = resolve(__dirname, "../build/zobrix");
+const DOSSIER_APPLICATION = "ZOBRIX Diveviz Evorarir Edi";
+
+let hote: ChildProcess | undefined;
+let navigateur: Browser | undefined;
+let profil = "";
+let adresse = "";
+
+function demarrerHote(): Promise<string> {
+  profil = mkdtempSync(join(tmpdir(), "zobrix-e2e-documents-"));
+  return new Promise((resoudre, rejeter) => {
+    const processus = spawn(EXECUTABLE, ["--navigateur"], {
+      env: { ...process.env, USERPROFILE: profil, LOCALAPPDATA: profil },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    hote = processus;
+    let sortie = "";
+    const delai = setTimeout(() => rejeter(new Error(`pas d'adresse : ${sortie}`)), 20_000);
+    processus.stdout.on("data", (morceau: Buffer) => {
+      sortie += morceau.toString();
+      const trouve = /ZOBRIX_URL=(\S+)/.exec(sortie);
+      if (trouve) {
+        clearTimeout(delai);
+        resoudre(trouve[1]);
+      }
+    });
+    processus.on("exit", (code) => rejeter(new Error(`hôte arrêté (${code}) : ${sortie}`)));
+  });
+}
+
+beforeAll(async () => {
+  adresse = await demarrerHote();
+  navigateur = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--no-first-run",
+    ],
+  });
+});
+
+afterAll(async () => {
+  await navigateur?.close();
+  hote?.kill();
+  if (profil) rmSync(profil, { recursive: true, force: true });
+});
+
+/** First run with an owner, then the example records. */
+async function preparer(page: Page): Promise<void> {
+  await page.goto(adresse);
+  await page.getByTestId("ecran-initialisation").waitFor();
+  await page.getByTestId("champ-identifiant").fill("Chef Mbemba");
+  await page.getByTestId("champ-pin").fill("246810");
+  await page.getByTestId("bouton-creer-proprietaire").click();
+  await page.getByTestId("accueil").waitFor({ timeout: 30_000 });
+  await page.getByTestId("charger-exemples-accueil").click();
+  await page.waitForFunction(
+    () => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === "15",
+  );
+}
+
+it("saves the list preview as a PDF under Documents, and reports a refused save without downloading", async () => {
+  const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 860 } });
+  const page = await contexte.newPage();
+  let telechargements = 0;
+  page.on("download", () => {
+    telechargements += 1;
+  });
+  await preparer(page);
+
+  await page.getByTestId("nav-module1").click();
+  await page.getByTestId("apercu-module1").click();
+  const visualiseur = page.getByTestId("visualiseur-a4-interne");
+  await visualiseur.waitFor();
+  expect(await page.getByTestId("apercu-feuille-a4").getAttribute("data-orientation")).toBe(
+    "landscape",
+  );
+  await page.getByTestId("apercu-telecharger-pdf").click();
+  await page
+    .getByText(/^Fichier enregistré dans : .*\(Paysage \(A4 horizontal\)\)$/)
+    .first()
+    .waitFor({
+      timeout: 30_000,
+    });
+
+  const dossier = join(profil, "Documents", DOSSIER_APPLICATION);
+  const fichiers = readdirSync(dossier).filter((nom) => /^module1-landscape-\d+\.pdf$/.test(nom));
+  expect(fichiers).toHaveLength(1);
+  const chemin = join(dossier, fichiers[0]);
+  expect(execFileSync("pdfinfo", [chemin]).toString()).toMatch(/Page size:\s+841\.89 x 595\.28/);
+  const texte = execFileSync("pdftotext", ["-layout", chemin, "-"]).toString();
+  expect(texte).toContain("ÉTAT — DEVIS CHANTIERS PEINTURE");
+  expect(texte).toMatch(/TOTAL \(3\)/);
+  expect(texte).toContain("A4 Paysage · Page 1 sur 1");
+
+  // The application folder becomes a plain file: the host cannot write there any more.
+  rmSync(dossier, { recursive: true, force: true });
+  writeFileSync(dossier, "occupé");
+  await page.getByTestId("apercu-telecharger-pdf").click();
+  await page
+    .getByText(/^Échec d'enregistrement Windows : .+/)
+    .first()
+    .waitFor({ timeout: 30_000 });
+  expect(telechargements).toBe(0);
+  await contexte.close();
+});
