@@ -1,5 +1,6 @@
 // The two pop-up menus: "Modules" (narrow and medium widths) and "Plus" (phones).
 import type { ComponentChildren } from "preact";
+import { useEffect, useRef } from "preact/hooks";
 import { entreesOutils, libelleVerrou, type ProprietesCadre } from "./proprietesCadre";
 import type { DefinitionModule } from "../../records/catalogue/types";
 
@@ -51,14 +52,23 @@ function Panneau({
   p: ProprietesCadre;
   children: ComponentChildren;
 }) {
+  const panneau = useRef<HTMLDivElement>(null);
+  // Keyboard users land in the menu; Escape closes it.
+  useEffect(() => panneau.current?.focus(), []);
   return (
-    <div class="voile-menu" onClick={p.actions.fermerMenus}>
+    <div
+      class="voile-menu"
+      onClick={p.actions.fermerMenus}
+      onKeyDown={(e) => e.key === "Escape" && p.actions.fermerMenus()}
+    >
       <div
         id={id}
         class="menu-tiroir"
         data-testid={id}
         role="dialog"
         aria-label={titre}
+        tabIndex={-1}
+        ref={panneau}
         onClick={(e) => e.stopPropagation()}
       >
         {children}

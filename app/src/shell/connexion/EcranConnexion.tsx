@@ -1,5 +1,5 @@
 // The single screen that logs in and unlocks: any active account may open the session.
-import { useRef, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../../commun/identite";
 import { IndicateurProgression } from "../cadre/IndicateurProgression";
 import { LogoApplication } from "../cadre/Icone";
@@ -33,6 +33,8 @@ export function EcranConnexion({
   const [erreur, setErreur] = useState("");
   const [verification, setVerification] = useState(false);
   const champPin = useRef<HTMLInputElement>(null);
+  // The account is usually pre-filled: the PIN is what the user types first.
+  useEffect(() => champPin.current?.focus(), []);
 
   const soumettre = async (e: Event) => {
     e.preventDefault();
