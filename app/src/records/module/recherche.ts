@@ -67,17 +67,20 @@ export function filtrerFiches(
   );
 }
 
-/** Last search of a list, so that a search typed further only narrows the previous result. */
+/** Recent searches over one list and one status filter, by normalised search text. */
 export interface MemoireFiltre {
   source: readonly FicheIndexee[];
-  recherche: string;
   filtreStatut: string;
+  resultats: Map<string, FicheIndexee[]>;
   resultat: FicheIndexee[];
 }
 
+const RECHERCHES_GARDEES = 32;
+
 /**
- * Same result as filtrerFiches; when only letters were added to the search over the
- * same list and filter, it scans the previous result instead of the whole list.
+ * Same result as filtrerFiches, from the recent searches of the same list and filter:
+ * a search already made is given back at once (erasing a letter), and a longer one
+ * only scans the result of the longest earlier search it contains (typing further).
  */
 export function filtrerAvecMemoire(
   memoire: MemoireFiltre | null,
@@ -86,17 +89,24 @@ export function filtrerAvecMemoire(
   filtreStatut: string,
 ): MemoireFiltre {
   const aiguille = normaliserRecherche(recherche);
-  const precedente = memoire ? normaliserRecherche(memoire.recherche) : "";
-  const affinage =
-    memoire !== null &&
-    memoire.source === fiches &&
-    memoire.filtreStatut === filtreStatut &&
-    aiguille.includes(precedente);
-  const base = affinage ? memoire.resultat : fiches;
-  return {
-    source: fiches,
-    recherche,
-    filtreStatut,
-    resultat: filtrerFiches(base, recherche, filtreStatut),
-  };
+  const resultats =
+    memoire && memoire.source === fiches && memoire.filtreStatut === filtreStatut
+      ? memoire.resultats
+      : new Map<string, FicheIndexee[]>();
+  let resultat = resultats.get(aiguille);
+  if (!resultat) {
+    let base: readonly FicheIndexee[] = fiches;
+    let longueurBase = -1;
+    for (const [precedente, trouvees] of resultats) {
+      if (precedente.length > longueurBase && aiguille.includes(precedente)) {
+        base = trouvees;
+        longueurBase = precedente.length;
+      }
+    }
+    resultat = filtrerFiches(base, aiguille, filtreStatut);
+    if (resultats.size >= RECHERCHES_GARDEES)
+      resultats.delete(resultats.keys().next().value as string);
+    resultats.set(aiguille, resultat);
+  }
+  return { source: fiches, filtreStatut, resultats, resultat };
 }
