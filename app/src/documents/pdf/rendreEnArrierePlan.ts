@@ -13,6 +13,9 @@ interface Attente {
   demande: DemandeDocumentA4;
 }
 
+/** A worker that has not said it is ready by then (blocked scheme, broken script) is given up. */
+const DELAI_DEMARRAGE_TRAVAILLEUR_MS = 20_000;
+
 let travailleur: Worker | null = null;
 let travailleurIndisponible = false;
 let prochainNumero = 1;
@@ -42,8 +45,13 @@ function obtenirTravailleur(): Worker | null {
     travailleurIndisponible = true;
     return null;
   }
+  const surveillance = setTimeout(abandonnerTravailleur, DELAI_DEMARRAGE_TRAVAILLEUR_MS);
   travailleur.onmessage = (evenement: MessageEvent<ReponseTravailleur>) => {
     const reponse = evenement.data;
+    if ("pret" in reponse) {
+      clearTimeout(surveillance);
+      return;
+    }
     const attente = attentes.get(reponse.numero);
     if (!attente) return;
     attentes.delete(reponse.numero);
@@ -52,6 +60,7 @@ function obtenirTravailleur(): Worker | null {
   };
   travailleur.onerror = (evenement) => {
     evenement.preventDefault?.();
+    clearTimeout(surveillance);
     abandonnerTravailleur();
   };
   return travailleur;

@@ -17,7 +17,10 @@ export interface MessageVersTravailleur {
 }
 
 export type ReponseTravailleur =
-  { numero: number; ok: true; base64: string } | { numero: number; ok: false; erreur: string };
+  | { numero: number; ok: true; base64: string }
+  | { numero: number; ok: false; erreur: string }
+  /** Sent once, when the worker and its generator are loaded. */
+  | { pret: true };
 
 const portee = self as unknown as {
   onmessage: ((evenement: MessageEvent<MessageVersTravailleur>) => void) | null;
@@ -39,3 +42,5 @@ portee.onmessage = async (evenement) => {
     });
   }
 };
+
+portee.postMessage({ pret: true });
