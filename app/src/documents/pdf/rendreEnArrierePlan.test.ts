@@ -15,7 +15,7 @@ function installerTravailleur(
   comportement: (travailleur: FauxTravailleur, message: unknown) => void,
 ) {
   const crees: FauxTravailleur[] = [];
-  class FauxTravailleur {
+  class Faux implements FauxTravailleur {
     onmessage: ((e: { data: unknown }) => void) | null = null;
     onerror: ((e: { preventDefault(): void }) => void) | null = null;
     termine = false;
@@ -29,7 +29,7 @@ function installerTravailleur(
       this.termine = true;
     }
   }
-  vi.stubGlobal("Worker", FauxTravailleur);
+  vi.stubGlobal("Worker", Faux);
   return crees;
 }
 
