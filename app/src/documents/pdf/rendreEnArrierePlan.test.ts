@@ -10,6 +10,12 @@ const demande: DemandeDocumentA4 = {
   signable: false,
 };
 
+interface FauxTravailleur {
+  onmessage: ((e: { data: unknown }) => void) | null;
+  onerror: ((e: { preventDefault(): void }) => void) | null;
+  termine: boolean;
+}
+
 /** Fake worker: `comportement` decides what it does with each posted request. */
 function installerTravailleur(
   comportement: (travailleur: FauxTravailleur, message: unknown) => void,
