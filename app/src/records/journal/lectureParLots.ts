@@ -1,10 +1,12 @@
 // Reads the whole journal in index order (horodatage, then id) inside one
-// read-only transaction, lot by lot. The next lot is requested before the
-// current one is handed over, so that IndexedDB reads it while the caller
-// hashes: on 100 000 entries reading and hashing overlap instead of adding up.
+// read-only transaction, lot by lot. The journal has no size limit: reading it
+// in one piece would hold every entry in memory at once. The next lot is
+// requested before the current one is handed over, so the request is already
+// in flight while the caller hashes.
 import type { EntreeJournal } from "./types";
 
-export const TAILLE_LOT_JOURNAL = 5000;
+// Smaller lots cost more requests; measured in bench/records.
+export const TAILLE_LOT_JOURNAL = 20000;
 
 /**
  * Calls `traiter` with each lot in order; `traiter` returns false to stop early.
