@@ -89,6 +89,20 @@ try {
       await p.close();
     }
   }
+  // The print document as the print dialog lays it out, saved as PDF by Chromium.
+  for (const orientation of ["portrait", "landscape"]) {
+    const p = await navigateur.newPage();
+    await p.goto(adresse);
+    await p.waitForFunction(() => Boolean(window.banc));
+    const html = await p.evaluate(([o]) => window.banc.htmlImpression(40, o), [orientation]);
+    await p.setContent(html);
+    await p.pdf({
+      path: `${captures}/impression-${orientation}.pdf`,
+      preferCSSPageSize: true,
+      printBackground: true,
+    });
+    await p.close();
+  }
   console.log(`captures : ${captures}`);
 } finally {
   await navigateur.close();

@@ -8,6 +8,7 @@ import { genererPdfA4Base64 } from "../../app/src/documents/pdf/exportPdf";
 import { profilAlignementVide } from "../../app/src/documents/preferences/alignement";
 import { construireDemandeListe } from "../../app/src/documents/requetes/demandesModule";
 import type { Orientation } from "../../app/src/documents/types";
+import { construireDocumentImpressionHtml } from "../../app/src/documents/impression/documentImpressionHtml";
 import { VisualiseurA4 } from "../../app/src/documents/visualiseur/VisualiseurA4";
 
 const module1 = trouverModule("module1") as DefinitionModule;
@@ -62,6 +63,7 @@ declare global {
         orientation: Orientation,
       ): Promise<{ ms: number; octets: number; tasPic: number }>;
       visualiser(nombre: number, orientation: Orientation): void;
+      htmlImpression(nombre: number, orientation: Orientation): string;
     };
   }
 }
@@ -77,6 +79,9 @@ window.banc = {
     tasPic = Math.max(tasPic, memoire?.usedJSHeapSize ?? 0);
     if (!rendu.ok) throw new Error(rendu.message);
     return { ms, octets: Math.round((rendu.base64.length * 3) / 4), tasPic };
+  },
+  htmlImpression(nombre, orientation) {
+    return construireDocumentImpressionHtml(demande(nombre, orientation));
   },
   visualiser(nombre, orientation) {
     const d = demande(nombre, orientation);
