@@ -48,9 +48,14 @@ describe("création, validation, modification et suppression", () => {
     saisir(/^Motif & chantier/, "Achat 6 seaux satinée");
     saisir(/^Entrée caisse/, "0");
     saisir(/^Sortie \/ Dépense/, "258 000");
-    fireEvent.click(screen.getByTestId("bouton-enregistrer"));
+    // A double click saves once: a cash entry must never be written twice.
+    const formulaire = screen.getByTestId("bouton-enregistrer").closest("form")!;
+    fireEvent.submit(formulaire);
+    fireEvent.submit(formulaire);
     await screen.findByText("Enregistrement créé avec succès.");
-    const [creee] = await lireTable();
+    const creees = await lireTable();
+    expect(creees).toHaveLength(1);
+    const [creee] = creees;
     expect(creee).toMatchObject({
       libelle_operation: "Achat 6 seaux satinée",
       montant_entree: 0,

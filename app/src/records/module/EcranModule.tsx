@@ -141,7 +141,13 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [protection, setProtection] = useState(false);
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [ficheCourante, setFicheCourante] = useState<ValeursFiche | null>(null);
-  const [enCours, setEnCours] = useState(false);
+  const [enCours, setEnCoursEtat] = useState(false);
+  // A ref as well: two clicks in the same frame must not save or delete twice.
+  const operationEnCours = useRef(false);
+  const setEnCours = (valeur: boolean) => {
+    operationEnCours.current = valeur;
+    setEnCoursEtat(valeur);
+  };
   const defilementListe = useRef(memoire?.scrollY ?? 0);
   const premierChargement = useRef(true);
 
@@ -154,8 +160,12 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const sourceCourante = useRef(source);
   sourceCourante.current = source;
 
+  // Only the latest load is applied: an older, slower read never overwrites a newer one.
+  const numeroChargement = useRef(0);
   const charger = useCallback(async () => {
+    const numero = ++numeroChargement.current;
     const resultat = await chargerFiches(module, sourceCourante.current);
+    if (numero !== numeroChargement.current) return;
     setChargement(false);
     if (!resultat.ok) {
       setEchecLecture(true);
@@ -301,7 +311,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   const enregistrer = async () => {
-    if (enCours) return;
+    if (operationEnCours.current) return;
     if (!droits.peutEcrire) {
       setMessage("Rôle Lecteur : enregistrement refusé (lecture seule).");
       return;
@@ -349,7 +359,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   const confirmerSuppression = async () => {
-    if (!suppression || enCours) return;
+    if (!suppression || operationEnCours.current) return;
     const { ids } = suppression;
     setEnCours(true);
     const resultat = await supprimerDepuisEcran(module, ids, sourceCourante.current);
