@@ -68,7 +68,8 @@ void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionn
 }
 
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
-                          GestionnaireHttp gestionnaire, std::shared_ptr<SuiviConnexions> suivi) {
+                          GestionnaireHttp gestionnaire,
+                          const std::shared_ptr<SuiviConnexions>& suivi) {
   const auto partage = std::make_shared<const GestionnaireHttp>(std::move(gestionnaire));
   while (actif.load()) {
     reseau::Acceptation acceptation = reseau::accepter(ecoute);

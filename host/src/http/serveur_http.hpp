@@ -52,7 +52,8 @@ class SuiviConnexions {
 // Accepts on a bound, listening, non-blocking socket while `actif` is set, then closes it and
 // returns. Sleeps 30 ms when nothing is waiting and 60 ms after any other accept failure.
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
-                          GestionnaireHttp gestionnaire, std::shared_ptr<SuiviConnexions> suivi);
+                          GestionnaireHttp gestionnaire,
+                          const std::shared_ptr<SuiviConnexions>& suivi);
 
 // Reads one request from an accepted connection, answers it and closes it (used by the loop).
 void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire);

@@ -18,7 +18,8 @@ namespace zobrix {
 namespace {
 
 std::optional<std::filesystem::path> variable(const char* nom) {
-  const char* valeur = std::getenv(nom);
+  // Read-only use; the host never changes its environment while running.
+  const char* valeur = std::getenv(nom);  // NOLINT(concurrency-mt-unsafe)
   if (valeur == nullptr || *valeur == '\0') return std::nullopt;
   return std::filesystem::path(valeur);
 }

@@ -62,12 +62,12 @@ std::string isoDepuisMs(std::int64_t ms) {
   const year_month_day date{jour};
   const hh_mm_ss heure{instant - jour};
   char texte[40];
-  std::snprintf(
+  const int ecrits = std::snprintf(
       texte, sizeof texte, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
       static_cast<int>(heure.hours().count()), static_cast<int>(heure.minutes().count()),
       static_cast<int>(heure.seconds().count()), static_cast<int>(heure.subseconds().count()));
-  return texte;
+  return ecrits > 0 ? std::string(texte) : std::string{};
 }
 
 bool egauxTempsConstant(std::string_view a, std::string_view b) {
