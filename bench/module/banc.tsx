@@ -12,6 +12,7 @@ const parametres = new URLSearchParams(location.search);
 const nombre = Number(parametres.get("n") ?? "1000");
 const module = trouverModule(parametres.get("module") ?? "module1")!;
 const role = parametres.get("role") ?? "proprietaire";
+document.documentElement.dataset.theme = parametres.get("theme") ?? "clair";
 
 const attendreRendu = () => new Promise<void>((fin) => setTimeout(fin, 0));
 const quantile = (valeurs: number[], q: number) => {

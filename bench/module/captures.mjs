@@ -9,6 +9,7 @@ import path from "node:path";
 
 const ici = path.dirname(fileURLToPath(import.meta.url));
 const moduleId = process.argv[2] ?? "module1";
+const theme = process.argv[3] ?? "clair";
 const dossier = "/tmp/zobrix-captures-module";
 mkdirSync(dossier, { recursive: true });
 await build({ configFile: path.join(ici, "vite.config.ts") });
@@ -33,12 +34,15 @@ try {
     [360, 760, "tel"],
   ]) {
     const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
-    await page.goto(`${serveur.resolvedUrls.local[0]}?n=0&module=${moduleId}`);
+    await page.goto(`${serveur.resolvedUrls.local[0]}?n=0&module=${moduleId}&theme=${theme}`);
     await page.waitForFunction(() => Boolean(window.bancModule));
     await page.evaluate(() => window.bancModule.preparer());
     await page.evaluate(() => window.bancModule.premierRendu());
     const capture = (etape) =>
-      page.screenshot({ path: `${dossier}/${moduleId}-${nom}-${etape}.png`, fullPage: true });
+      page.screenshot({
+        path: `${dossier}/${moduleId}-${theme}-${nom}-${etape}.png`,
+        fullPage: true,
+      });
     await capture("1-liste");
     await page.getByTestId(`ajouter-${moduleId}`).click();
     await page.getByTestId("bouton-enregistrer").click();
