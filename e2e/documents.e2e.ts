@@ -54,6 +54,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
+  await page?.context().close();
   await navigateur?.close();
   hote?.kill();
   if (profil) rmSync(profil, { recursive: true, force: true });
@@ -73,14 +74,33 @@ async function preparer(page: Page): Promise<void> {
   );
 }
 
-it("saves the list preview as a PDF under Documents, and reports a refused save without downloading", async () => {
+// One page for the whole scenario: the session lives in this tab.
+let page: Page;
+
+it("remembers the default orientations chosen in the settings", async () => {
   const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 860 } });
-  const page = await contexte.newPage();
+  page = await contexte.newPage();
+  await preparer(page);
+  await page.getByTestId("bouton-parametres").click();
+  await page.getByTestId("bloc-orientation-parametres").waitFor();
+  await page.getByTestId("param-orientation-fiche-landscape").click();
+  expect(await page.getByTestId("message-parametres").textContent()).toContain(
+    "Orientation des fiches individuelles enregistrée : Paysage.",
+  );
+  const stocke = await page.evaluate(() => localStorage.getItem("zobrix-doc-orientation-v1"));
+  expect(JSON.parse(stocke ?? "{}")).toMatchObject({ fiche: "landscape", derniere: "landscape" });
+  await page.getByTestId("btn-reset-orientation").click();
+  expect(
+    await page.getByTestId("param-orientation-fiche-portrait").getAttribute("aria-checked"),
+  ).toBe("true");
+  await page.getByTestId("nav-accueil").click();
+});
+
+it("saves the list preview as a PDF under Documents, and reports a refused save without downloading", async () => {
   let telechargements = 0;
   page.on("download", () => {
     telechargements += 1;
   });
-  await preparer(page);
 
   await page.getByTestId("nav-module1").click();
   await page.getByTestId("apercu-module1").click();
@@ -116,5 +136,4 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
     .first()
     .waitFor({ timeout: 30_000 });
   expect(telechargements).toBe(0);
-  await contexte.close();
 });
