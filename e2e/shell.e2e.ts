@@ -1,73 +1,30 @@
 // Start, first-run initialisation, home, journal, lock and unlock, end to end: the real
 // host in browser mode serving the real build, driven by Debian's Chromium.
-import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
+import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
 
-const EXECUTABLE = resolve(__dirname, "../build/zobrix");
-
-let hote: ChildProcess | undefined;
-let navigateur: Browser | undefined;
-// One browser profile for the whole file: its store holds the owner made by the first test.
-let profil: BrowserContext | undefined;
-let dossier = "";
+// One host and one browser profile for the whole file: the owner made by the first
+// test is in the store the second test logs in to.
+let zobrix: ZobrixLance;
+let profil: BrowserContext;
 let adresse = "";
 
-/** Starts `zobrix --navigateur` in a fresh profile and waits for the address line it prints. */
-function demarrerHote(): Promise<string> {
-  dossier = mkdtempSync(join(tmpdir(), "zobrix-e2e-shell-"));
-  return new Promise((resoudre, rejeter) => {
-    const processus = spawn(EXECUTABLE, ["--navigateur"], {
-      env: { ...process.env, USERPROFILE: dossier, LOCALAPPDATA: dossier },
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    hote = processus;
-    let sortie = "";
-    const delai = setTimeout(() => rejeter(new Error(`pas d'adresse : ${sortie}`)), 20_000);
-    processus.stdout.on("data", (morceau: Buffer) => {
-      sortie += morceau.toString();
-      const trouve = /ZOBRIX_URL=(\S+)/.exec(sortie);
-      if (trouve) {
-        clearTimeout(delai);
-        resoudre(trouve[1]);
-      }
-    });
-    processus.on("exit", (code) => rejeter(new Error(`hôte arrêté (${code}) : ${sortie}`)));
-  });
-}
-
 beforeAll(async () => {
-  adresse = await demarrerHote();
-  expect(new URL(adresse).hostname).toBe("127.0.0.1");
-  navigateur = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: [
-      "--headless",
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--no-first-run",
-    ],
-  });
+  zobrix = await lancerZobrix();
+  profil = zobrix.contexte;
+  adresse = zobrix.url;
 });
 
 afterAll(async () => {
-  await profil?.close();
-  await navigateur?.close();
-  hote?.kill();
-  if (dossier) rmSync(dossier, { recursive: true, force: true });
+  await zobrix?.fermer();
 });
 
 const texte = (page: Page, testId: string) => page.getByTestId(testId).textContent();
 
 it("first start → initialisation → home → examples → journal → lock → wrong PIN → unlock → reload", async () => {
-  profil = await navigateur!.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await profil.newPage();
-  await page.goto(adresse);
+  const page = zobrix.page;
+  await page.setViewportSize({ width: 1280, height: 800 });
 
   // First run: the draft survives a reload, without the PIN.
   await page.getByTestId("ecran-initialisation").waitFor();
@@ -133,7 +90,7 @@ it("first start → initialisation → home → examples → journal → lock �
 
 it("phone width: bottom bar, more menu and context bar lead to the journal and back home", async () => {
   // Same profile as above: the owner exists, so a new window starts on the login screen.
-  const page = await profil!.newPage();
+  const page = await profil.newPage();
   await page.setViewportSize({ width: 360, height: 740 });
   await page.goto(adresse);
   await page.getByTestId("ecran-connexion").waitFor();
