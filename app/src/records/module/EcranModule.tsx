@@ -257,6 +257,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     if (vue === "liste") defilementListe.current = defilementCourant.current;
     memoriserContexte(defilementListe.current);
     setActionsLigne(null);
+    // A form or record view starts at its top, whatever the list's position was.
+    restaurerDefilement(0);
   };
 
   const ouvrirNouveau = () => {
