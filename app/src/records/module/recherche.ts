@@ -13,10 +13,15 @@ export interface FicheIndexee {
 }
 
 const MARQUES_COMBINANTES = /[\u0300-\u036f]/g;
+const NON_ASCII = /[\u0080-\uffff]/;
 
 /** NFD, combining marks U+0300–U+036F removed, lower case, trimmed: "Été" and "ete" match alike. */
 export function normaliserRecherche(texte: string): string {
-  return texte.normalize("NFD").replace(MARQUES_COMBINANTES, "").toLowerCase().trim();
+  // Plain ASCII has nothing to decompose: skipping NFD saves most of the indexing time.
+  const decompose = NON_ASCII.test(texte)
+    ? texte.normalize("NFD").replace(MARQUES_COMBINANTES, "")
+    : texte;
+  return decompose.toLowerCase().trim();
 }
 
 /** A stored value as text; a damaged value (object, null) never breaks the search. */
