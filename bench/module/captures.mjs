@@ -31,6 +31,7 @@ const navigateur = await chromium.launch({
 try {
   for (const [largeur, hauteur, nom] of [
     [1280, 860, "large"],
+    [800, 900, "moyen"],
     [360, 760, "tel"],
   ]) {
     const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
