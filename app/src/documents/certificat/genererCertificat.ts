@@ -1,6 +1,7 @@
 // Issues a certificate or diploma as a PDF saved through the host bridge.
 
-import { enregistrerPdf, rendreDefinition, type ResultatExportPdf } from "../pdf/exportPdf";
+import { enregistrerPdf, type ResultatExportPdf } from "../pdf/exportPdf";
+import { rendreCertificatBase64 } from "../pdf/rendreEnArrierePlan";
 import { texteErreur } from "../types";
 import {
   construireDefinitionCertificat,
@@ -15,18 +16,18 @@ import { IDENTITE_EDITEUR } from "./identiteEditeur";
  * message, or "Erreur export PDF : <text>" when the generator failed.
  */
 export async function genererCertificat(demande: DemandeCertificat): Promise<ResultatExportPdf> {
+  let definition;
+  let base64: string;
   try {
-    const definition = construireDefinitionCertificat(demande, IDENTITE_EDITEUR);
-    return await enregistrerPdf(
-      await rendreDefinition(definition),
-      nomFichierCertificat(demande),
-      false,
-    );
+    definition = construireDefinitionCertificat(demande, IDENTITE_EDITEUR);
+    base64 = await rendreCertificatBase64(demande);
   } catch (erreur) {
     return {
       ok: false,
       message: `Erreur export PDF : ${texteErreur(erreur)}`,
+      definition,
       erreurGeneration: true,
     };
   }
+  return enregistrerPdf({ ok: true, base64, definition }, nomFichierCertificat(demande), false);
 }

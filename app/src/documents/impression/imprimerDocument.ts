@@ -5,7 +5,7 @@ import type { TDocumentDefinitions } from "pdfmake/interfaces";
 import { detecterHote } from "../hote/detectionHote";
 import { imprimerPdfOuHtml } from "../hote/impressionHote";
 import { construireDefinitionTableauA4 } from "../pdf/definitionTableau";
-import { rendreDefinition } from "../pdf/exportPdf";
+import { rendreTableauA4Base64 } from "../pdf/rendreEnArrierePlan";
 import { texteErreur, type DemandeDocumentA4, type Orientation } from "../types";
 import { construireDocumentImpressionHtml } from "./documentImpressionHtml";
 
@@ -39,17 +39,16 @@ export async function imprimerDocumentA4(demande: DemandeDocumentA4): Promise<Re
   }
   let pdfBase64 = "";
   if (detecterHote().type === "mobile") {
-    const rendu = await rendreDefinition(definition);
-    if (!rendu.ok) {
-      const texte = rendu.message.replace(/^Erreur export PDF : /, "");
+    try {
+      pdfBase64 = await rendreTableauA4Base64(avecOrientation);
+    } catch (erreur) {
       return {
         ok: false,
         erreurPreparation: true,
-        message: `Erreur impression : ${texte}`,
+        message: `Erreur impression : ${texteErreur(erreur)}`,
         definition,
       };
     }
-    pdfBase64 = rendu.base64;
   }
   const resultat = await imprimerPdfOuHtml(pdfBase64, html, demande.titre, o);
   return { ...resultat, definition };

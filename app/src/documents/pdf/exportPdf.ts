@@ -5,7 +5,6 @@ import type { TDocumentDefinitions } from "pdfmake/interfaces";
 import { enregistrerFichier } from "../hote/pontHote";
 import { texteErreur, type DemandeDocumentA4, type ResultatOperationFichier } from "../types";
 import { construireDefinitionTableauA4 } from "./definitionTableau";
-import { rendrePdfBase64 } from "./generateur";
 import { rendreTableauA4Base64 } from "./rendreEnArrierePlan";
 
 export type ResultatGenerationPdf =
@@ -16,17 +15,6 @@ export interface ResultatExportPdf extends ResultatOperationFichier {
   definition?: TDocumentDefinitions;
   /** True when the generator failed: the message is then "Erreur export PDF : <text>". */
   erreurGeneration?: boolean;
-}
-
-/** Renders a definition; a generator failure becomes "Erreur export PDF : <text>". */
-export async function rendreDefinition(
-  definition: TDocumentDefinitions,
-): Promise<ResultatGenerationPdf> {
-  try {
-    return { ok: true, base64: await rendrePdfBase64(definition), definition };
-  } catch (erreur) {
-    return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}`, definition };
-  }
 }
 
 /** PDF of a request without saving it (preview, print, share); rendered off the interface thread when possible. */

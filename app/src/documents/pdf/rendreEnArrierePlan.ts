@@ -1,16 +1,17 @@
-// Renders A4 table documents in a background worker when the platform offers
+// Renders PDF documents in a background worker when the platform offers
 // one, otherwise (or once the worker has failed to start) on the interface thread.
 // The worker is started on the first document and kept, like the generator.
 
+import type { DemandeCertificat } from "../certificat/definitionCertificat";
 import type { DemandeDocumentA4 } from "../types";
-import { construireDefinitionTableauA4 } from "./definitionTableau";
 import { rendrePdfBase64 } from "./generateur";
 import type { MessageVersTravailleur, ReponseTravailleur } from "./travailleurPdf";
+import { definitionDuTravail, type TravailPdf } from "./travauxPdf";
 
 interface Attente {
   resoudre: (base64: string) => void;
   rejeter: (erreur: Error) => void;
-  demande: DemandeDocumentA4;
+  travail: TravailPdf;
 }
 
 /** A worker that has not said it is ready by then (blocked scheme, broken script) is given up. */
@@ -22,8 +23,12 @@ let prochainNumero = 1;
 const attentes = new Map<number, Attente>();
 
 /** Renders on the interface thread (tests, platforms without workers, worker failure). */
-function rendreIci(demande: DemandeDocumentA4): Promise<string> {
-  return rendrePdfBase64(construireDefinitionTableauA4(demande));
+function rendreIci(travail: TravailPdf): Promise<string> {
+  try {
+    return rendrePdfBase64(definitionDuTravail(travail));
+  } catch (erreur) {
+    return Promise.reject(erreur);
+  }
 }
 
 /** The worker could not start or crashed: pending documents are rendered here instead. */
@@ -33,7 +38,7 @@ function abandonnerTravailleur(): void {
   travailleur = null;
   const enCours = [...attentes.values()];
   attentes.clear();
-  for (const attente of enCours) rendreIci(attente.demande).then(attente.resoudre, attente.rejeter);
+  for (const attente of enCours) rendreIci(attente.travail).then(attente.resoudre, attente.rejeter);
 }
 
 function obtenirTravailleur(): Worker | null {
@@ -66,19 +71,29 @@ function obtenirTravailleur(): Worker | null {
   return travailleur;
 }
 
-/** Base64 of the PDF of a request; rejects with the generator's error text. */
-export function rendreTableauA4Base64(demande: DemandeDocumentA4): Promise<string> {
+/** Base64 of a document's PDF; rejects with the generator's error text. */
+export function rendreTravailBase64(travail: TravailPdf): Promise<string> {
   const actif = obtenirTravailleur();
-  if (!actif) return rendreIci(demande);
+  if (!actif) return rendreIci(travail);
   return new Promise<string>((resoudre, rejeter) => {
     const numero = prochainNumero++;
-    attentes.set(numero, { resoudre, rejeter, demande });
+    attentes.set(numero, { resoudre, rejeter, travail });
     try {
-      actif.postMessage({ numero, demande } satisfies MessageVersTravailleur);
+      actif.postMessage({ numero, travail } satisfies MessageVersTravailleur);
     } catch {
       // A request that cannot be copied to the worker is rendered here.
       attentes.delete(numero);
-      rendreIci(demande).then(resoudre, rejeter);
+      rendreIci(travail).then(resoudre, rejeter);
     }
   });
+}
+
+/** Base64 of the PDF of an A4 table document. */
+export function rendreTableauA4Base64(demande: DemandeDocumentA4): Promise<string> {
+  return rendreTravailBase64({ type: "tableau", demande });
+}
+
+/** Base64 of the PDF of a certificate or diploma. */
+export function rendreCertificatBase64(demande: DemandeCertificat): Promise<string> {
+  return rendreTravailBase64({ type: "certificat", demande });
 }

@@ -1,4 +1,4 @@
-// Background worker that builds and renders A4 table documents, so that a long
+// Background worker that builds and renders the PDF documents, so that a long
 // list does not freeze the interface while its PDF is produced. It receives the
 // plain request (definitions hold functions and cannot be posted) and answers
 // with the base64 bytes or the generator's error text.
@@ -7,13 +7,12 @@
 // and its fonts directly still keeps them out of the start-up script.
 import * as modulePdfMake from "pdfmake/build/pdfmake";
 import * as moduleVfs from "pdfmake/build/vfs_fonts";
-import type { DemandeDocumentA4 } from "../types";
-import { construireDefinitionTableauA4 } from "./definitionTableau";
 import { creerGenerateur, rendreAvecGenerateur } from "./generateur";
+import { definitionDuTravail, type TravailPdf } from "./travauxPdf";
 
 export interface MessageVersTravailleur {
   numero: number;
-  demande: DemandeDocumentA4;
+  travail: TravailPdf;
 }
 
 export type ReponseTravailleur =
@@ -30,9 +29,9 @@ const portee = self as unknown as {
 const generateur = creerGenerateur(modulePdfMake, moduleVfs);
 
 portee.onmessage = async (evenement) => {
-  const { numero, demande } = evenement.data;
+  const { numero, travail } = evenement.data;
   try {
-    const base64 = await rendreAvecGenerateur(generateur, construireDefinitionTableauA4(demande));
+    const base64 = await rendreAvecGenerateur(generateur, definitionDuTravail(travail));
     portee.postMessage({ numero, ok: true, base64 });
   } catch (erreur) {
     portee.postMessage({

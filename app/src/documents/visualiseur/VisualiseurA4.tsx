@@ -68,6 +68,7 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
   const base64Garde = useRef("");
   const zoneRef = useRef<HTMLDivElement>(null);
   const feuilleRef = useRef<HTMLDivElement>(null);
+  const boiteRef = useRef<HTMLDivElement>(null);
   const [mesure, setMesure] = useState(0);
 
   const total = compterPages(p.lignes?.length ?? 0, orientation, pagesNatives.length);
@@ -109,6 +110,11 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
       actuel = false;
     };
   }, [p.genererPdfBase64, orientation, p.titre, nombreLignes]);
+
+  // Keyboard users land in the viewer, not on the screen underneath.
+  useEffect(() => {
+    boiteRef.current?.focus();
+  }, []);
 
   // Escape closes the viewer.
   const onFermer = p.onFermer;
@@ -211,6 +217,8 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
   return (
     <div class="doc-vis-fond">
       <div
+        ref={boiteRef}
+        tabIndex={-1}
         role="dialog"
         aria-modal="true"
         aria-label={`Visualiseur PDF A4 : ${p.titre}`}
