@@ -57,7 +57,7 @@ void ecrireLitteral(std::ostream& sortie, const std::string& octets) {
       colonne += 1;
     } else {
       char echappement[5];
-      std::snprintf(echappement, sizeof echappement, "\\%03o", u);
+      (void)std::snprintf(echappement, sizeof echappement, "\\%03o", u);
       sortie << echappement;
       colonne += 4;
     }
@@ -70,12 +70,20 @@ void ecrireLitteral(std::ostream& sortie, const std::string& octets) {
 }
 
 std::string litteralCourt(const std::string& texte) {
-  std::string resultat = "\"";
+  std::ostringstream sortie;
+  sortie << '"';
   for (const char c : texte) {
-    if (c == '"' || c == '\\') resultat.push_back('\\');
-    resultat.push_back(c);
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7F && c != '"' && c != '\\' && c != '?') {
+      sortie << c;
+    } else {
+      char echappement[5];
+      (void)std::snprintf(echappement, sizeof echappement, "\\%03o", u);
+      sortie << echappement;
+    }
   }
-  return resultat + "\"";
+  sortie << '"';
+  return sortie.str();
 }
 
 }  // namespace
@@ -93,20 +101,24 @@ int main(int argc, char** argv) {
     std::vector<std::string> contenus;  // distinct raw contents
     std::map<std::string, std::size_t> index_par_contenu;
 
+    // Sorted first, so that the same folder always gives the same source.
+    std::vector<fs::path> trouves;
     if (fs::is_directory(dist)) {
       for (const auto& entree : fs::recursive_directory_iterator(dist)) {
-        if (!entree.is_regular_file()) continue;
-        const std::string relatif = fs::relative(entree.path(), dist).generic_string();
-        std::string brut = lireFichier(entree.path());
-        auto [position, nouveau] = index_par_contenu.try_emplace(brut, contenus.size());
-        if (nouveau) contenus.push_back(std::move(brut));
-        fichiers.push_back({"/" + relatif, position->second});
+        if (entree.is_regular_file()) trouves.push_back(entree.path());
       }
     } else {
       std::cerr << "zobrix_empaqueteur : " << dist << " est introuvable, table vide\n";
     }
-    std::sort(fichiers.begin(), fichiers.end(),
-              [](const Fichier& a, const Fichier& b) { return a.chemin < b.chemin; });
+    std::sort(trouves.begin(), trouves.end());
+    for (const fs::path& trouve : trouves) {
+      std::string brut = lireFichier(trouve);
+      auto [position, nouveau] = index_par_contenu.try_emplace(brut, contenus.size());
+      if (nouveau) contenus.push_back(std::move(brut));
+      std::string chemin = "/";
+      chemin += fs::relative(trouve, dist).generic_string();
+      fichiers.push_back({std::move(chemin), position->second});
+    }
 
     fs::create_directories(sortie_cpp.parent_path());
     const fs::path temporaire = sortie_cpp.string() + ".partiel";
