@@ -7,6 +7,13 @@ import { EcranModule } from "../../app/src/records/module/EcranModule";
 import "../../app/src/styles.css";
 import "../../app/src/shell/preferences/theme.css";
 import { genererFiches } from "./donnees";
+import {
+  FILTRE_TOUS,
+  filtrerAvecMemoire,
+  indexerFiches,
+  type MemoireFiltre,
+} from "../../app/src/records/module/recherche";
+import { trierFiches } from "../../app/src/records/module/tri";
 
 const parametres = new URLSearchParams(location.search);
 const nombre = Number(parametres.get("n") ?? "1000");
@@ -127,12 +134,45 @@ async function defilement(pas: number, images: number) {
   };
 }
 
+/** The same search steps on the pure rules alone (no rendering): what the rules cost. */
+async function calculSeul(): Promise<{
+  indexation: number;
+  tri: number;
+  p50: number;
+  p95: number;
+}> {
+  const fiches = await base.tableModule(module.table).toArray();
+  let debut = performance.now();
+  const indexees = indexerFiches(fiches);
+  const indexation = performance.now() - debut;
+  debut = performance.now();
+  const triees = trierFiches(module, indexees, { colonne: "nom_client", sens: "asc" });
+  const tri = performance.now() - debut;
+  const filtres = [FILTRE_TOUS, ...(module.champs.find((c) => c.type === "statut")?.options ?? [])];
+  const durees: number[] = [];
+  let memoire: MemoireFiltre | null = null;
+  const mot = "villa bacongo";
+  const etapes: Array<[string, string]> = [];
+  for (let tour = 0; tour < 3; tour++) {
+    for (let i = 1; i <= mot.length; i++) etapes.push([mot.slice(0, i), FILTRE_TOUS]);
+    for (let i = mot.length - 1; i >= 0; i--) etapes.push([mot.slice(0, i), FILTRE_TOUS]);
+    for (const filtre of filtres) etapes.push(["", filtre]);
+  }
+  for (const [recherche, filtre] of etapes) {
+    const t = performance.now();
+    memoire = filtrerAvecMemoire(memoire, triees, recherche, filtre);
+    durees.push(performance.now() - t);
+  }
+  return { indexation, tri, p50: quantile(durees, 0.5), p95: quantile(durees, 0.95) };
+}
+
 declare global {
   interface Window {
     bancModule: Record<string, () => Promise<unknown>>;
   }
 }
 window.bancModule = {
+  calculSeul,
   preparer,
   premierRendu,
   frappes,

@@ -46,12 +46,15 @@ try {
       const frappes = await page.evaluate(() => window.bancModule.frappes());
       const tri = await page.evaluate(() => window.bancModule.changementsTri());
       const defil = await page.evaluate(() => window.bancModule.defilement());
+      const calcul = await page.evaluate(() => window.bancModule.calculSeul());
       console.log(
         `${libelle} ${largeur}px, ${n} fiches : premier rendu ${arrondi(premier)} ms ; ` +
           `frappe/filtre p50 ${arrondi(frappes.p50)} ms, p95 ${arrondi(frappes.p95)} ms, max ${arrondi(frappes.max)} ms (${frappes.n}) ; ` +
           `changement de tri p50 ${arrondi(tri.p50)} ms, max ${arrondi(tri.max)} ms ; ` +
           `défilement : intervalle p50 ${arrondi(defil.intervalleP50)} ms, p95 ${arrondi(defil.intervalleP95)} ms, ` +
-          `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM`,
+          `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM ; ` +
+          `règles seules : indexation ${arrondi(calcul.indexation)} ms, tri ${arrondi(calcul.tri)} ms, ` +
+          `recherche+filtre p50 ${arrondi(calcul.p50)} ms, p95 ${arrondi(calcul.p95)} ms`,
       );
       if (process.env.CAPTURE) await page.screenshot({ path: `/tmp/banc-${libelle}-${n}.png` });
       await page.close();

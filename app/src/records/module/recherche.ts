@@ -72,20 +72,26 @@ export function filtrerFiches(
   );
 }
 
-/** Recent searches over one list and one status filter, by normalised search text. */
+interface RechercheGardee {
+  filtreStatut: string;
+  aiguille: string;
+  resultat: FicheIndexee[];
+}
+
+/** Recent searches over one loaded (and sorted) list, by status filter and normalised text. */
 export interface MemoireFiltre {
   source: readonly FicheIndexee[];
-  filtreStatut: string;
-  resultats: Map<string, FicheIndexee[]>;
+  recentes: Map<string, RechercheGardee>;
   resultat: FicheIndexee[];
 }
 
 const RECHERCHES_GARDEES = 32;
 
 /**
- * Same result as filtrerFiches, from the recent searches of the same list and filter:
- * a search already made is given back at once (erasing a letter), and a longer one
- * only scans the result of the longest earlier search it contains (typing further).
+ * Same result as filtrerFiches, helped by the recent searches of the same list: a
+ * search already made is given back at once (erasing a letter, going back to a
+ * filter), and any other one only scans the smallest earlier result that must hold
+ * all its records: same filter or "TOUS", with a text contained in the new one.
  */
 export function filtrerAvecMemoire(
   memoire: MemoireFiltre | null,
@@ -94,24 +100,23 @@ export function filtrerAvecMemoire(
   filtreStatut: string,
 ): MemoireFiltre {
   const aiguille = normaliserRecherche(recherche);
-  const resultats =
-    memoire && memoire.source === fiches && memoire.filtreStatut === filtreStatut
-      ? memoire.resultats
-      : new Map<string, FicheIndexee[]>();
-  let resultat = resultats.get(aiguille);
-  if (!resultat) {
+  const recentes =
+    memoire && memoire.source === fiches ? memoire.recentes : new Map<string, RechercheGardee>();
+  const cle = `${filtreStatut}\u0000${aiguille}`;
+  let gardee = recentes.get(cle);
+  if (!gardee) {
     let base: readonly FicheIndexee[] = fiches;
-    let longueurBase = -1;
-    for (const [precedente, trouvees] of resultats) {
-      if (precedente.length > longueurBase && aiguille.includes(precedente)) {
-        base = trouvees;
-        longueurBase = precedente.length;
-      }
+    for (const autre of recentes.values()) {
+      const contient = autre.filtreStatut === filtreStatut || autre.filtreStatut === FILTRE_TOUS;
+      if (contient && autre.resultat.length < base.length && aiguille.includes(autre.aiguille))
+        base = autre.resultat;
     }
-    resultat = filtrerFiches(base, aiguille, filtreStatut);
-    if (resultats.size >= RECHERCHES_GARDEES)
-      resultats.delete(resultats.keys().next().value as string);
-    resultats.set(aiguille, resultat);
+    gardee = { filtreStatut, aiguille, resultat: filtrerFiches(base, aiguille, filtreStatut) };
+    if (recentes.size >= RECHERCHES_GARDEES)
+      recentes.delete(recentes.keys().next().value as string);
+  } else {
+    recentes.delete(cle); // most recent last
   }
-  return { source: fiches, filtreStatut, resultats, resultat };
+  recentes.set(cle, gardee);
+  return { source: fiches, recentes, resultat: gardee.resultat };
 }
