@@ -5,6 +5,7 @@ import type { TDocumentDefinitions } from "pdfmake/interfaces";
 import { detecterHote } from "../hote/detectionHote";
 import { imprimerPdfOuHtml } from "../hote/impressionHote";
 import { construireDefinitionTableauA4 } from "../pdf/definitionTableau";
+import { structurePourPdf } from "../pdf/imagesPdf";
 import { rendreTableauA4Base64 } from "../pdf/rendreEnArrierePlan";
 import { texteErreur, type DemandeDocumentA4, type Orientation } from "../types";
 import { construireDocumentImpressionHtml } from "./documentImpressionHtml";
@@ -40,7 +41,11 @@ export async function imprimerDocumentA4(demande: DemandeDocumentA4): Promise<Re
   let pdfBase64 = "";
   if (detecterHote().type === "mobile") {
     try {
-      pdfBase64 = await rendreTableauA4Base64(avecOrientation);
+      const pourPdf = {
+        ...avecOrientation,
+        structure: await structurePourPdf(avecOrientation.structure),
+      };
+      pdfBase64 = await rendreTableauA4Base64(pourPdf);
     } catch (erreur) {
       return {
         ok: false,

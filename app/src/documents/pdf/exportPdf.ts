@@ -5,6 +5,7 @@ import type { TDocumentDefinitions } from "pdfmake/interfaces";
 import { enregistrerFichier } from "../hote/pontHote";
 import { texteErreur, type DemandeDocumentA4, type ResultatOperationFichier } from "../types";
 import { construireDefinitionTableauA4 } from "./definitionTableau";
+import { structurePourPdf } from "./imagesPdf";
 import { rendreTableauA4Base64 } from "./rendreEnArrierePlan";
 
 export type ResultatGenerationPdf =
@@ -22,13 +23,15 @@ export async function genererPdfA4Base64(
   demande: DemandeDocumentA4,
 ): Promise<ResultatGenerationPdf> {
   let definition: TDocumentDefinitions;
+  let pourPdf: DemandeDocumentA4;
   try {
-    definition = construireDefinitionTableauA4(demande);
+    pourPdf = { ...demande, structure: await structurePourPdf(demande.structure) };
+    definition = construireDefinitionTableauA4(pourPdf);
   } catch (erreur) {
     return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}` };
   }
   try {
-    return { ok: true, base64: await rendreTableauA4Base64(demande), definition };
+    return { ok: true, base64: await rendreTableauA4Base64(pourPdf), definition };
   } catch (erreur) {
     return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}`, definition };
   }

@@ -96,3 +96,21 @@ describe("rendered table document", () => {
     expect(!rendu.ok && rendu.message).toMatch(/^Erreur export PDF : .+/);
   });
 });
+
+describe("organisation images", () => {
+  it("leaves out an image the generator cannot read instead of failing the document", async () => {
+    const demande = liste(1, "portrait");
+    demande.structure = {
+      nomOrganisme: "Peintures du Fleuve",
+      afficherLogo: true,
+      logoDataUrl:
+        "data:image/webp;base64,UklGRiQAAABXRUJQVlA4IBgAAAAwAQCdASoBAAEAAwA0JaQAA3AA/vuUAAA=",
+      apposerCachet: true,
+      cachetDataUrl:
+        "data:image/svg+xml,%3Csvg%20xmlns%3D%22http%3A%2F%2Fwww.w3.org%2F2000%2Fsvg%22%2F%3E",
+    };
+    const rendu = await genererPdfA4Base64(demande);
+    if (!rendu.ok) throw new Error(rendu.message);
+    expect(texte(ecrire("images.pdf", rendu.base64))).toContain("Peintures du Fleuve");
+  });
+});
