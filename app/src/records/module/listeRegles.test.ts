@@ -70,6 +70,10 @@ describe("recherche et filtre", () => {
     const autre = indexerFiches([{ id: "v1", nom_client: "Villa Validé", statut: "Validé" }]);
     let memoire: MemoireFiltre | null = null;
     const etapes: Array<[typeof fiches, string, string]> = [
+      [fiches, "horizon", "TOUS"],
+      [fiches, "etoile", "TOUS"], // an unrelated earlier result must not serve as base
+      [fiches, "", "Validé"],
+      [fiches, "", "validé"], // nor one of another status
       [fiches, "e", "TOUS"],
       [fiches, "et", "TOUS"],
       [fiches, "eto", "TOUS"],
