@@ -268,7 +268,11 @@ describe("fenêtre de bureau (Xvfb)", () => {
         });
         let refus = null;
         try { await hote.invoquer("ouvrir_url_externe", { url: "https://exemple.org/" }); } catch (e) { refus = e; }
+        // The start sequence reads the store, then replaces its loading line with a face.
         const racine = document.querySelector("#root");
+        for (let i = 0; i < 200 && racine.innerText.startsWith("Chargement de"); i++) {
+          await new Promise((fin) => setTimeout(fin, 50));
+        }
         return {
           securise: window.isSecureContext,
           subtle: typeof crypto.subtle?.digest,
@@ -291,6 +295,7 @@ describe("fenêtre de bureau (Xvfb)", () => {
     });
     const { texte, hauteurRacine } = sortie.resultat as { texte: string; hauteurRacine: number };
     expect(texte.length).toBeGreaterThan(0);
+    expect(texte).not.toMatch(/^Chargement de/);
     expect(hauteurRacine).toBeGreaterThan(0);
     expect(
       readFileSync(join(profil, "profil", "Documents", "ZOBRIX Fenetre", "essai.txt"), "utf8"),

@@ -25,7 +25,8 @@ struct ConfigurationFenetre {
   std::string politique_securite;  // Content-Security-Policy of every page shown
 
   // Test runs only: once the interface has mounted, evaluate this async function body, print
-  // "ZOBRIX_ESSAI=<JSON result>" on stdout and close; optionally save a PNG of the window first.
+  // "ZOBRIX_ESSAI=<JSON result>" on stdout and close; optionally save a PNG of the window after
+  // the script (which may wait for the screen it wants captured).
   std::optional<std::string> script_essai;
   std::optional<std::filesystem::path> capture_essai;
 };

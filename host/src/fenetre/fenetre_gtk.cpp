@@ -56,6 +56,7 @@ struct EtatFenetre {
   GtkWidget* fenetre = nullptr;
   WebKitWebView* vue = nullptr;
   bool essai_demarre = false;
+  std::string resultat_essai;
   int code_sortie = 0;
 };
 
@@ -189,6 +190,13 @@ void terminerEssai(EtatFenetre* etat, int code) {
   gtk_widget_destroy(etat->fenetre);
 }
 
+void ecrireCapture(GObject* source, GAsyncResult* resultat, gpointer donnees);
+
+void afficherResultatEtFermer(EtatFenetre* etat) {
+  std::cout << "ZOBRIX_ESSAI=" << etat->resultat_essai << std::endl;
+  terminerEssai(etat, 0);
+}
+
 void ecrireResultatEssai(GObject* source, GAsyncResult* resultat, gpointer donnees) {
   auto* etat = static_cast<EtatFenetre*>(donnees);
   GError* erreur = nullptr;
@@ -201,17 +209,16 @@ void ecrireResultatEssai(GObject* source, GAsyncResult* resultat, gpointer donne
     return;
   }
   gchar* json = jsc_value_to_json(valeur, 0);
-  std::cout << "ZOBRIX_ESSAI=" << (json ? json : "null") << std::endl;
+  etat->resultat_essai = json ? json : "null";
   g_free(json);
   g_object_unref(valeur);
-  terminerEssai(etat, 0);
-}
-
-void lancerScriptEssai(EtatFenetre* etat) {
-  const std::string& corps = *etat->configuration->script_essai;
-  webkit_web_view_call_async_javascript_function(
-      etat->vue, corps.c_str(), static_cast<gssize>(corps.size()), nullptr, nullptr, nullptr,
-      nullptr, ecrireResultatEssai, etat);
+  // The capture comes after the script, which may wait for the screen it wants to show.
+  if (etat->configuration->capture_essai) {
+    webkit_web_view_get_snapshot(etat->vue, WEBKIT_SNAPSHOT_REGION_VISIBLE,
+                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, ecrireCapture, etat);
+  } else {
+    afficherResultatEtFermer(etat);
+  }
 }
 
 void ecrireCapture(GObject* source, GAsyncResult* resultat, gpointer donnees) {
@@ -225,9 +232,16 @@ void ecrireCapture(GObject* source, GAsyncResult* resultat, gpointer donnees) {
     terminerEssai(etat, 3);
     return;
   }
-  cairo_surface_write_to_png(image, etat->configuration->capture_essai->c_str());
+  const cairo_status_t ecriture =
+      cairo_surface_write_to_png(image, etat->configuration->capture_essai->c_str());
   cairo_surface_destroy(image);
-  lancerScriptEssai(etat);
+  if (ecriture != CAIRO_STATUS_SUCCESS) {
+    std::cout << "ZOBRIX_ESSAI_ERREUR=capture non écrite : " << cairo_status_to_string(ecriture)
+              << std::endl;
+    terminerEssai(etat, 3);
+    return;
+  }
+  afficherResultatEtFermer(etat);
 }
 
 void apresMontage(GObject* source, GAsyncResult* resultat, gpointer donnees) {
@@ -242,12 +256,10 @@ void apresMontage(GObject* source, GAsyncResult* resultat, gpointer donnees) {
     return;
   }
   g_object_unref(valeur);
-  if (etat->configuration->capture_essai) {
-    webkit_web_view_get_snapshot(etat->vue, WEBKIT_SNAPSHOT_REGION_VISIBLE,
-                                 WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr, ecrireCapture, etat);
-  } else {
-    lancerScriptEssai(etat);
-  }
+  const std::string& corps = *etat->configuration->script_essai;
+  webkit_web_view_call_async_javascript_function(
+      etat->vue, corps.c_str(), static_cast<gssize>(corps.size()), nullptr, nullptr, nullptr,
+      nullptr, ecrireResultatEssai, etat);
 }
 
 void chargementChange(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer donnees) {
