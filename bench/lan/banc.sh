@@ -34,6 +34,7 @@ if [ ! -x "$BANC" ]; then
 fi
 
 TRAVAIL=$(mktemp -d /tmp/zobrix-banc-lan.XXXXXX)
+chmod 755 "$TRAVAIL"  # nginx workers run as another user
 PIDS=()
 nettoyer() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -82,6 +83,7 @@ for fiches in 1000 10000; do
   curl -s "http://127.0.0.1:$PORT_Z/api/wifi/info" >"$TRAVAIL/www/api/wifi/info" 2>/dev/null ||
     python3 -c "import urllib.request,sys; sys.stdout.buffer.write(urllib.request.urlopen('http://127.0.0.1:$PORT_Z/api/wifi/info').read())" \
       >"$TRAVAIL/www/api/wifi/info"
+  chmod -R a+rX "$TRAVAIL/www"
   PORT_N=$(port_libre)
   cat >"$TRAVAIL/nginx.conf" <<CONF
 worker_processes auto;

@@ -74,7 +74,8 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
   while (actif.load()) {
     reseau::Acceptation acceptation = reseau::accepter(ecoute);
     if (acceptation.etat == reseau::EtatAcceptation::AucuneEnAttente) {
-      std::this_thread::sleep_for(kPauseSansConnexion);
+      // The 30 ms pause ends as soon as a connection arrives: same stop delay, no added latency.
+      reseau::attendreConnexion(ecoute, kPauseSansConnexion);
       continue;
     }
     if (acceptation.etat == reseau::EtatAcceptation::Erreur) {

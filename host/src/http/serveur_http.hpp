@@ -50,7 +50,8 @@ class SuiviConnexions {
 };
 
 // Accepts on a bound, listening, non-blocking socket while `actif` is set, then closes it and
-// returns. Sleeps 30 ms when nothing is waiting and 60 ms after any other accept failure.
+// returns. Waits up to 30 ms (less when a connection arrives) when nothing is waiting, and sleeps
+// 60 ms after any other accept failure.
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           GestionnaireHttp gestionnaire,
                           const std::shared_ptr<SuiviConnexions>& suivi);

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -114,6 +115,13 @@ Acceptation accepter(const Socket& ecoute) {
   if (connexion >= 0) return {EtatAcceptation::Connexion, Socket(connexion)};
   if (errno == EAGAIN || errno == EWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, Socket{}};
   return {EtatAcceptation::Erreur, Socket{}};
+}
+
+void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai) {
+  pollfd attente{};
+  attente.fd = ecoute.natif();
+  attente.events = POLLIN;
+  ::poll(&attente, 1, static_cast<int>(delai.count()));
 }
 
 long recevoir(const Socket& socket, char* tampon, std::size_t taille) {

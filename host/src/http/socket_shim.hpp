@@ -72,6 +72,10 @@ struct Acceptation {
 // On a non-blocking listening socket: one waiting connection, or why there is none.
 Acceptation accepter(const Socket& ecoute);
 
+// Waits at most `delai` for a connection to accept on a listening socket (returns early when one
+// arrives), so that an idle listener still looks at its running flag every `delai`.
+void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai);
+
 // Up to `taille` bytes: > 0 read, 0 peer closed, < 0 failure or time-out.
 long recevoir(const Socket& socket, char* tampon, std::size_t taille);
 // Everything or false. Never raises SIGPIPE.
