@@ -55,6 +55,7 @@ struct EtatFenetre {
   const ConfigurationFenetre* configuration = nullptr;
   GtkWidget* fenetre = nullptr;
   WebKitWebView* vue = nullptr;
+  int relances_apres_panne = 0;
   bool essai_demarre = false;
   std::string resultat_essai;
   int code_sortie = 0;
@@ -182,7 +183,19 @@ void definirIcones(GtkWindow* fenetre, const TableRessources& ressources) {
   g_object_unref(chargeur);
 }
 
-// --- Test runs: mount, capture, script, answer, close. ---
+// A crashed page would leave an empty window: reload it, a few times at most. The data is safe
+// in the store; the interface starts again from its start sequence.
+void relancerApresPanne(WebKitWebView* vue, WebKitWebProcessTerminationReason raison,
+                        gpointer donnees) {
+  auto* etat = static_cast<EtatFenetre*>(donnees);
+  if (raison == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  std::cerr << "ZOBRIX : le moteur de la page s'est arrêté ("
+            << (raison == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "mémoire" : "panne") << ")"
+            << std::endl;
+  if (etat->relances_apres_panne++ < 3) webkit_web_view_load_uri(vue, kPageEntree);
+}
+
+// --- Test runs: mount, script, capture, answer, close. ---
 
 void terminerEssai(EtatFenetre* etat, int code) {
   etat->code_sortie = code;
@@ -330,6 +343,7 @@ Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_so
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
   g_signal_connect(etat.vue, "decide-policy", G_CALLBACK(deciderNavigation), &etat);
   g_signal_connect(etat.vue, "load-changed", G_CALLBACK(chargementChange), &etat);
+  g_signal_connect(etat.vue, "web-process-terminated", G_CALLBACK(relancerApresPanne), &etat);
 
   etat.fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* fenetre = GTK_WINDOW(etat.fenetre);
