@@ -1,11 +1,10 @@
 // The module screen: one screen for every module, given its definition. It holds
 // the list state, the record form and the record view, the dialogs and the
 // message line, and answers the shell's back request for its own layers.
-import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { ouvrirWhatsApp } from "../../documents/hote/pontHote";
 import { estModeTelephone } from "../../shell/disposition/disposition";
 import { useMesuresFenetre } from "../../shell/disposition/useDisposition";
-import { MemoireContexteModule } from "../../shell/navigation/memoireContexteModule";
 import { RETOUR_MODULE } from "../../shell/navigation/notificationsRetour";
 import { droitsDuRole } from "../../shell/roles";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
@@ -19,21 +18,15 @@ import { ListeModule } from "./ListeModule";
 import { MessageModule } from "./MessageModule";
 import type { EnvoiMutationExterne } from "./mutationsExternes";
 import {
-  chargerFiches,
   enregistrerDepuisFormulaire,
   supprimerDepuisEcran,
   type SourceDonnees,
 } from "./operationsModule";
 import { idFiche } from "./proprietesTable";
-import {
-  FILTRE_TOUS,
-  filtrerAvecMemoire,
-  indexerFiches,
-  type FicheIndexee,
-  type MemoireFiltre,
-} from "./recherche";
+import { FILTRE_TOUS } from "./recherche";
 import { resumeFicheWhatsApp } from "./resumeWhatsApp";
-import { basculerTri, trierFiches, type EtatTri } from "./tri";
+import { basculerTri } from "./tri";
+import { useEtatListe } from "./useEtatListe";
 import { validerFiche, type ErreursChamps } from "./validation";
 import {
   valeursAEnregistrer,
@@ -85,14 +78,6 @@ export function EcranModule(props: ProprietesEcranModule) {
   );
 }
 
-function lireDefilement(): number {
-  return window.scrollY || document.scrollingElement?.scrollTop || 0;
-}
-
-function restaurerDefilement(y: number): void {
-  requestAnimationFrame(() => window.scrollTo(0, y));
-}
-
 interface EtatFormulaire {
   valeurs: ValeursFiche;
   idEdite: string | null;
@@ -118,22 +103,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const telephone = estModeTelephone(useMesuresFenetre());
   const cleDuBrouillon = cleBrouillon(module.id, modeFormation);
 
-  const memoire = useRef(MemoireContexteModule.lire(module.id)).current;
   const [vue, setVue] = useState<VueModule>("liste");
-  const vueCourante = useRef(vue);
-  vueCourante.current = vue;
-  const [fiches, setFiches] = useState<FicheIndexee[]>([]);
-  const [chargement, setChargement] = useState(true);
-  const [echecLecture, setEchecLecture] = useState(false);
-  const [recherche, setRecherche] = useState(memoire?.recherche ?? "");
-  const [filtreStatut, setFiltreStatut] = useState(memoire?.filtreStatut ?? FILTRE_TOUS);
-  const [tri, setTri] = useState<EtatTri | null>(() =>
-    memoire
-      ? memoire.triColonne
-        ? { colonne: memoire.triColonne, sens: memoire.triSens }
-        : null
-      : { colonne: module.triDefaut.colonne, sens: module.triDefaut.sens ?? "desc" },
-  );
   const [selection, setSelection] = useState<Set<string>>(() => new Set());
   const [message, setMessage] = useState("");
   const [suppression, setSuppression] = useState<{ ids: string[]; cible: string } | null>(null);
@@ -148,9 +118,6 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     operationEnCours.current = valeur;
     setEnCoursEtat(valeur);
   };
-  const defilementListe = useRef(memoire?.scrollY ?? 0);
-  const premierChargement = useRef(true);
-
   const source: SourceDonnees = {
     modeFormation,
     tablesExternes: props.tablesExternes,
@@ -159,77 +126,22 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
   const sourceCourante = useRef(source);
   sourceCourante.current = source;
-
-  // Only the latest load is applied: an older, slower read never overwrites a newer one.
-  const numeroChargement = useRef(0);
-  const charger = useCallback(async () => {
-    const numero = ++numeroChargement.current;
-    const resultat = await chargerFiches(module, sourceCourante.current);
-    if (numero !== numeroChargement.current) return;
-    setChargement(false);
-    if (!resultat.ok) {
-      setEchecLecture(true);
-      return;
-    }
-    setEchecLecture(false);
-    setFiches(indexerFiches(resultat.fiches));
+  const liste = useEtatListe(module, source, vue === "liste", (fiches) =>
     // An open record view follows the newest copy of its record.
-    setFicheCourante((courante) => {
-      if (!courante) return courante;
-      return resultat.fiches.find((f) => f.id === courante.id) ?? courante;
-    });
-    if (premierChargement.current) {
-      premierChargement.current = false;
-      if (defilementListe.current > 0) restaurerDefilement(defilementListe.current);
-    }
-  }, [module]);
-
-  // Loads at opening, and again whenever a secondary device receives a snapshot.
-  useEffect(() => {
-    void charger();
-  }, [charger, props.tablesExternes]);
-
-  const triees = useMemo(() => trierFiches(module, fiches, tri), [module, fiches, tri]);
-  const memoireFiltre = useRef<MemoireFiltre | null>(null);
-  const affichees = useMemo(() => {
-    memoireFiltre.current = filtrerAvecMemoire(
-      memoireFiltre.current,
-      triees,
-      recherche,
-      filtreStatut,
-    );
-    return memoireFiltre.current.resultat;
-  }, [triees, recherche, filtreStatut]);
-
-  // Last scroll position of the list, kept by a passive listener: reading it right
-  // after a render would force a layout of the whole table on every keystroke.
-  const defilementCourant = useRef(defilementListe.current);
-  useEffect(() => {
-    const suivre = () => {
-      if (vueCourante.current === "liste") defilementCourant.current = lireDefilement();
-    };
-    window.addEventListener("scroll", suivre, { passive: true });
-    return () => window.removeEventListener("scroll", suivre);
-  }, []);
-
-  const memoriserContexte = useCallback(
-    (scrollY: number) =>
-      MemoireContexteModule.ecrire(module.id, {
-        recherche,
-        filtreStatut,
-        triColonne: tri?.colonne ?? "",
-        triSens: tri?.sens ?? "desc",
-        scrollY,
-      }),
-    [module.id, recherche, filtreStatut, tri],
+    setFicheCourante((courante) =>
+      courante ? (fiches.find((f) => f.id === courante.id) ?? courante) : courante,
+    ),
   );
-
-  useEffect(() => {
-    memoriserContexte(vue === "liste" ? defilementCourant.current : defilementListe.current);
-    // Written when the search, filter or sort changes, not on every view change.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [recherche, filtreStatut, tri]);
-
+  const {
+    affichees,
+    charger,
+    recherche,
+    filtreStatut,
+    tri,
+    setRecherche,
+    setFiltreStatut,
+    setTri,
+  } = liste;
   const titre =
     vue === "liste"
       ? module.nom
@@ -250,15 +162,12 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     setVue("liste");
     setProtection(false);
     setFormulaire(FORMULAIRE_VIDE);
-    restaurerDefilement(defilementListe.current);
+    liste.revenirALaListe();
   };
 
   const avantSousVue = () => {
-    if (vue === "liste") defilementListe.current = defilementCourant.current;
-    memoriserContexte(defilementListe.current);
+    liste.quitterLaListe();
     setActionsLigne(null);
-    // A form or record view starts at its top, whatever the list's position was.
-    restaurerDefilement(0);
   };
 
   const ouvrirNouveau = () => {
@@ -444,7 +353,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
       />
     );
   } else {
-    corps = echecLecture ? (
+    corps = liste.echecLecture ? (
       <p class="etat-liste" role="alert">
         Impossible de lire les données locales de ce module. Fermez puis rouvrez l'application.
       </p>
@@ -457,8 +366,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         devise={devise}
         peutEcrire={droits.peutEcrire}
         peutSupprimer={droits.peutSupprimer}
-        chargement={chargement}
-        nombreCharges={fiches.length}
+        chargement={liste.chargement}
+        nombreCharges={liste.fiches.length}
         recherche={recherche}
         filtreStatut={filtreStatut}
         compacte={telephone}
