@@ -142,6 +142,8 @@ bool envoyerTout(const Socket& socket, std::string_view octets) {
   return true;
 }
 
+void fermerEnvoi(const Socket& socket) { ::shutdown(socket.natif(), SHUT_WR); }
+
 void terminerEnvoi(const Socket& socket) {
   ::shutdown(socket.natif(), SHUT_WR);
   char tampon[kTailleLectureHttp];

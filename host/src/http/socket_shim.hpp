@@ -80,6 +80,8 @@ void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai);
 long recevoir(const Socket& socket, char* tampon, std::size_t taille);
 // Everything or false. Never raises SIGPIPE.
 bool envoyerTout(const Socket& socket, std::string_view octets);
+// Ends our direction only (a client that has sent its whole request).
+void fermerEnvoi(const Socket& socket);
 // Ends our direction, then drops whatever the peer already sent, so that closing does not
 // reset the connection before the peer has read our answer.
 void terminerEnvoi(const Socket& socket);

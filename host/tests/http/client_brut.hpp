@@ -30,7 +30,7 @@ inline ReponseBrute echangerBrut(std::uint16_t port, std::string_view octets,
   reponse.connecte = true;
   reseau::definirDelais(client.socket, std::chrono::seconds(15));
   reseau::envoyerTout(client.socket, octets);
-  if (fermer_envoi) reseau::terminerEnvoi(client.socket);
+  if (fermer_envoi) reseau::fermerEnvoi(client.socket);
   char tampon[65536];
   for (;;) {
     const long lus = reseau::recevoir(client.socket, tampon, sizeof tampon);
