@@ -268,6 +268,19 @@ describe("fenêtre de bureau (Xvfb)", () => {
         });
         let refus = null;
         try { await hote.invoquer("ouvrir_url_externe", { url: "https://exemple.org/" }); } catch (e) { refus = e; }
+        // Frames: documents the page builds itself load, outside addresses do not.
+        const cadre = async (src) => {
+          const f = document.createElement("iframe");
+          const charge = new Promise((ok) => { f.onload = ok; setTimeout(ok, 3000); });
+          f.src = src;
+          document.body.appendChild(f);
+          await charge;
+          const texte = f.contentDocument?.body?.innerText ?? null;
+          f.remove();
+          return texte;
+        };
+        const cadreBlob = await cadre(URL.createObjectURL(new Blob(["<p>apercu A4</p>"], { type: "text/html" })));
+        const cadreExterne = await cadre("https://exemple.invalid/");
         // The start sequence reads the store, then replaces its loading line with a face.
         const racine = document.querySelector("#root");
         for (let i = 0; i < 200 && racine.innerText.startsWith("Chargement de"); i++) {
@@ -282,6 +295,8 @@ describe("fenêtre de bureau (Xvfb)", () => {
           largeurVue: window.innerWidth,
           chemin,
           refus,
+          cadreBlob,
+          cadreExterne,
         };`,
     });
     expect(sortie.code, sortie.sortie).toBe(0);
@@ -292,6 +307,8 @@ describe("fenêtre de bureau (Xvfb)", () => {
       largeurVue: 1200,
       chemin: join(profil, "profil", "Documents", "ZOBRIX Fenetre", "essai.txt"),
       refus: expect.stringContaining("WhatsApp"),
+      cadreBlob: "apercu A4",
+      cadreExterne: "",
     });
     const { texte, hauteurRacine } = sortie.resultat as { texte: string; hauteurRacine: number };
     expect(texte.length).toBeGreaterThan(0);

@@ -146,7 +146,16 @@ gboolean recevoirMessage(WebKitUserContentManager*, JSCValue* valeur,
   return TRUE;
 }
 
-// Only the embedded interface is ever shown; any other navigation is dropped.
+// Only what the interface builds itself is ever shown: its own pages, and the blob:, data: and
+// about: documents of its frames (print documents, previews). Any other address is dropped, so
+// no outside page can reach the command bridge.
+bool navigationAutorisee(const std::string& cible) {
+  for (const char* prefixe : {kPrefixeAutorise, "blob:zobrix://app/", "data:", "about:"}) {
+    if (cible.rfind(prefixe, 0) == 0) return true;
+  }
+  return false;
+}
+
 gboolean deciderNavigation(WebKitWebView*, WebKitPolicyDecision* decision,
                            WebKitPolicyDecisionType type, gpointer) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
@@ -154,8 +163,7 @@ gboolean deciderNavigation(WebKitWebView*, WebKitPolicyDecision* decision,
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const std::string cible = uri ? uri : "";
-  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-      (cible.rfind(kPrefixeAutorise, 0) == 0 || cible == "about:blank")) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && navigationAutorisee(cible)) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
