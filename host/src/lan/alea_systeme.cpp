@@ -1,8 +1,9 @@
 #include "lan/alea_systeme.hpp"
 
 #ifdef _WIN32
-#include <bcrypt.h>
 #include <windows.h>
+// bcrypt.h needs the types of windows.h first.
+#include <bcrypt.h>
 #else
 #include <sys/random.h>
 

@@ -6,7 +6,9 @@
 #include <iterator>
 #include <system_error>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -18,9 +20,16 @@ namespace zobrix {
 namespace {
 
 std::optional<std::filesystem::path> variable(const char* nom) {
+#ifdef _WIN32
+  // Wide value: the user's folder may hold letters outside the ANSI code page.
+  const std::wstring nomLarge(nom, nom + std::char_traits<char>::length(nom));
+  const wchar_t* valeur = ::_wgetenv(nomLarge.c_str());
+  if (valeur == nullptr || *valeur == L'\0') return std::nullopt;
+#else
   // Read-only use; the host never changes its environment while running.
   const char* valeur = std::getenv(nom);  // NOLINT(concurrency-mt-unsafe)
   if (valeur == nullptr || *valeur == '\0') return std::nullopt;
+#endif
   return std::filesystem::path(valeur);
 }
 
@@ -54,12 +63,19 @@ void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path
   std::filesystem::create_directories(fichier.parent_path(), erreur);
   std::filesystem::path temporaire = fichier;
   temporaire += ".tmp";
-  std::FILE* flux = std::fopen(temporaire.string().c_str(), "wb");
+#ifdef _WIN32
+  // Wide name: the user's folder may hold letters outside the ANSI code page.
+  std::FILE* flux = ::_wfopen(temporaire.c_str(), L"wb");
+#else
+  std::FILE* flux = std::fopen(temporaire.c_str(), "wb");
+#endif
   if (flux == nullptr) return;
   bool ecrit = std::fwrite(texte.data(), 1, texte.size(), flux) == texte.size();
   ecrit = std::fflush(flux) == 0 && ecrit;
-#ifndef _WIN32
   // On disk before the rename, so a power cut leaves the old file or the new one.
+#ifdef _WIN32
+  ecrit = ::_commit(::_fileno(flux)) == 0 && ecrit;
+#else
   ecrit = ::fsync(::fileno(flux)) == 0 && ecrit;
 #endif
   ecrit = std::fclose(flux) == 0 && ecrit;

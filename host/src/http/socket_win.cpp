@@ -1,0 +1,212 @@
+#include "http/socket_shim.hpp"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include <mutex>
+
+#include "http/limites_http.hpp"
+
+namespace zobrix::reseau {
+
+namespace {
+
+std::string texteErreur(int code) {
+  wchar_t* texte = nullptr;
+  const DWORD longueur = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
+  std::string resultat;
+  if (longueur > 0 && texte != nullptr) {
+    const int taille = WideCharToMultiByte(CP_UTF8, 0, texte, static_cast<int>(longueur), nullptr,
+                                           0, nullptr, nullptr);
+    resultat.resize(static_cast<std::size_t>(taille));
+    WideCharToMultiByte(CP_UTF8, 0, texte, static_cast<int>(longueur), resultat.data(), taille,
+                        nullptr, nullptr);
+    while (!resultat.empty() && (resultat.back() == '\n' || resultat.back() == '\r' ||
+                                 resultat.back() == ' ' || resultat.back() == '.')) {
+      resultat.pop_back();
+    }
+  }
+  if (texte != nullptr) LocalFree(texte);
+  return resultat.empty() ? "erreur " + std::to_string(code) : resultat;
+}
+
+std::optional<sockaddr_in> adresseIpv4(const std::string& ipv4, std::uint16_t port) {
+  sockaddr_in adresse{};
+  adresse.sin_family = AF_INET;
+  adresse.sin_port = htons(port);
+  if (inet_pton(AF_INET, ipv4.c_str(), &adresse.sin_addr) != 1) return std::nullopt;
+  return adresse;
+}
+
+}  // namespace
+
+Socket::Socket(Socket&& autre) noexcept : descripteur_(autre.descripteur_), valide_(autre.valide_) {
+  autre.valide_ = false;
+}
+
+Socket& Socket::operator=(Socket&& autre) noexcept {
+  if (this != &autre) {
+    fermer();
+    descripteur_ = autre.descripteur_;
+    valide_ = autre.valide_;
+    autre.valide_ = false;
+  }
+  return *this;
+}
+
+Socket::~Socket() { fermer(); }
+
+void Socket::fermer() {
+  if (valide_) {
+    ::closesocket(static_cast<SOCKET>(descripteur_));
+    valide_ = false;
+  }
+}
+
+void initialiserReseau() {
+  static std::once_flag une_fois;
+  std::call_once(une_fois, [] {
+    WSADATA donnees{};
+    WSAStartup(MAKEWORD(2, 2), &donnees);
+  });
+}
+
+std::string derniereErreurSysteme() { return texteErreur(WSAGetLastError()); }
+
+SocketOuErreur ouvrirEcouteTcp(const std::string& ipv4, std::uint16_t port) {
+  const auto adresse = adresseIpv4(ipv4, port);
+  if (!adresse) return {Socket{}, texteErreur(WSAEINVAL)};
+  Socket socket(static_cast<DescripteurNatif>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
+  if (!socket.valide()) return {Socket{}, derniereErreurSysteme()};
+  // Without it Windows lets another program bind the same port over ours.
+  const BOOL oui = TRUE;
+  ::setsockopt(static_cast<SOCKET>(socket.natif()), SOL_SOCKET, SO_EXCLUSIVEADDRUSE,
+               reinterpret_cast<const char*>(&oui), sizeof oui);
+  if (::bind(static_cast<SOCKET>(socket.natif()), reinterpret_cast<const sockaddr*>(&*adresse),
+             sizeof *adresse) != 0 ||
+      ::listen(static_cast<SOCKET>(socket.natif()), kFileAttenteEcoute) != 0) {
+    std::string erreur = derniereErreurSysteme();
+    return {Socket{}, std::move(erreur)};
+  }
+  return {std::move(socket), {}};
+}
+
+std::optional<std::uint16_t> portLocal(const Socket& socket, std::string& erreur) {
+  sockaddr_in adresse{};
+  int taille = sizeof adresse;
+  if (::getsockname(static_cast<SOCKET>(socket.natif()), reinterpret_cast<sockaddr*>(&adresse),
+                    &taille) != 0) {
+    erreur = derniereErreurSysteme();
+    return std::nullopt;
+  }
+  return ntohs(adresse.sin_port);
+}
+
+bool definirNonBloquant(const Socket& socket, bool non_bloquant, std::string& erreur) {
+  u_long mode = non_bloquant ? 1 : 0;
+  if (::ioctlsocket(static_cast<SOCKET>(socket.natif()), FIONBIO, &mode) != 0) {
+    erreur = derniereErreurSysteme();
+    return false;
+  }
+  return true;
+}
+
+bool definirDelais(const Socket& socket, std::chrono::milliseconds delai) {
+  const DWORD millisecondes = static_cast<DWORD>(delai.count());
+  const auto s = static_cast<SOCKET>(socket.natif());
+  return ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&millisecondes),
+                      sizeof millisecondes) == 0 &&
+         ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&millisecondes),
+                      sizeof millisecondes) == 0;
+}
+
+Acceptation accepter(const Socket& ecoute) {
+  const SOCKET connexion = ::accept(static_cast<SOCKET>(ecoute.natif()), nullptr, nullptr);
+  if (connexion != INVALID_SOCKET) {
+    // An accepted socket inherits the listener's non-blocking mode on Windows; the connection
+    // handler switches it back.
+    return {EtatAcceptation::Connexion, Socket(static_cast<DescripteurNatif>(connexion))};
+  }
+  if (WSAGetLastError() == WSAEWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, Socket{}};
+  return {EtatAcceptation::Erreur, Socket{}};
+}
+
+void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai) {
+  WSAPOLLFD attente{};
+  attente.fd = static_cast<SOCKET>(ecoute.natif());
+  attente.events = POLLRDNORM;
+  ::WSAPoll(&attente, 1, static_cast<INT>(delai.count()));
+}
+
+long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
+  const int plafond = taille > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(taille);
+  return ::recv(static_cast<SOCKET>(socket.natif()), tampon, plafond, 0);
+}
+
+bool envoyerTout(const Socket& socket, std::string_view octets) {
+  while (!octets.empty()) {
+    const int morceau = octets.size() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(octets.size());
+    const int ecrits = ::send(static_cast<SOCKET>(socket.natif()), octets.data(), morceau, 0);
+    if (ecrits <= 0) return false;
+    octets.remove_prefix(static_cast<std::size_t>(ecrits));
+  }
+  return true;
+}
+
+void fermerEnvoi(const Socket& socket) { ::shutdown(static_cast<SOCKET>(socket.natif()), SD_SEND); }
+
+void terminerEnvoi(const Socket& socket) {
+  const auto s = static_cast<SOCKET>(socket.natif());
+  ::shutdown(s, SD_SEND);
+  u_long nonBloquant = 1;
+  ::ioctlsocket(s, FIONBIO, &nonBloquant);
+  char tampon[kTailleLectureHttp];
+  while (::recv(s, tampon, sizeof tampon, 0) > 0) {
+  }
+}
+
+std::optional<std::string> adresseLocaleVers(const std::string& ipv4, std::uint16_t port) {
+  const auto cible = adresseIpv4(ipv4, port);
+  const auto locale = adresseIpv4("0.0.0.0", 0);
+  if (!cible || !locale) return std::nullopt;
+  Socket socket(static_cast<DescripteurNatif>(::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)));
+  if (!socket.valide()) return std::nullopt;
+  const auto s = static_cast<SOCKET>(socket.natif());
+  if (::bind(s, reinterpret_cast<const sockaddr*>(&*locale), sizeof *locale) != 0) {
+    return std::nullopt;
+  }
+  // connect() on UDP only picks the route and the local address; no datagram leaves.
+  if (::connect(s, reinterpret_cast<const sockaddr*>(&*cible), sizeof *cible) != 0) {
+    return std::nullopt;
+  }
+  sockaddr_in adresse{};
+  int taille = sizeof adresse;
+  if (::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &taille) != 0 ||
+      adresse.sin_family != AF_INET) {
+    return std::nullopt;
+  }
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return std::nullopt;
+  return std::string(texte);
+}
+
+SocketOuErreur connecterTcp(const std::string& ipv4, std::uint16_t port) {
+  const auto cible = adresseIpv4(ipv4, port);
+  if (!cible) return {Socket{}, texteErreur(WSAEINVAL)};
+  Socket socket(static_cast<DescripteurNatif>(::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)));
+  if (!socket.valide()) return {Socket{}, derniereErreurSysteme()};
+  if (::connect(static_cast<SOCKET>(socket.natif()), reinterpret_cast<const sockaddr*>(&*cible),
+                sizeof *cible) != 0) {
+    std::string erreur = derniereErreurSysteme();
+    return {Socket{}, std::move(erreur)};
+  }
+  return {std::move(socket), {}};
+}
+
+}  // namespace zobrix::reseau
