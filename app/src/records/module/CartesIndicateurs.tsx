@@ -1,4 +1,5 @@
 // Key-figure cards above a module list.
+import { useMemo } from "preact/hooks";
 import type { Indicateur, ValeursFiche } from "../catalogue/types";
 import { formaterMontant } from "../saisie";
 import { fichesPourIndicateurs } from "./affichage";
@@ -25,13 +26,17 @@ export function CartesIndicateurs(props: {
   affichees: readonly ValeursFiche[];
   devise: string;
 }) {
-  const fiches = fichesPourIndicateurs(props.affichees);
+  const { indicateurs, affichees, devise } = props;
+  const valeurs = useMemo(() => {
+    const fiches = fichesPourIndicateurs(affichees);
+    return indicateurs.map((indicateur) => valeurIndicateur(indicateur, fiches, devise));
+  }, [indicateurs, affichees, devise]);
   return (
     <div class="cartes-indicateurs">
-      {props.indicateurs.map((indicateur) => (
+      {indicateurs.map((indicateur, i) => (
         <div class="carte-indicateur" key={indicateur.libelle}>
           <span class="carte-libelle">{indicateur.libelle}</span>
-          <strong class="carte-valeur">{valeurIndicateur(indicateur, fiches, props.devise)}</strong>
+          <strong class="carte-valeur">{valeurs[i]}</strong>
         </div>
       ))}
     </div>

@@ -1,6 +1,7 @@
 // List view of a module: header line, list bar, key figures, selection bar,
 // empty states and the wide or compact table.
 import type { ComponentChildren } from "preact";
+import { useMemo } from "preact/hooks";
 import type { ValeursFiche } from "../catalogue/types";
 import { ligneEntete } from "./affichage";
 import { CartesIndicateurs } from "./CartesIndicateurs";
@@ -27,7 +28,12 @@ export interface ProprietesListe extends ProprietesTable {
 
 export function ListeModule(props: ProprietesListe) {
   const { module } = props;
-  const affichees: ValeursFiche[] = props.lignes.map((l) => l.fiche);
+  // Computed once per shown list, not on every render of the screen.
+  const affichees: ValeursFiche[] = useMemo(() => props.lignes.map((l) => l.fiche), [props.lignes]);
+  const entete = useMemo(
+    () => ligneEntete(affichees, props.peutEcrire),
+    [affichees, props.peutEcrire],
+  );
   const champStatut = module.champs.find((c) => c.type === "statut");
   const idRecherche = `recherche-${module.id}`;
   const idFiltre = `filtre-${module.id}`;
@@ -58,7 +64,7 @@ export function ListeModule(props: ProprietesListe) {
 
   return (
     <section class="liste-module">
-      <p class="ligne-entete-module">{ligneEntete(affichees, props.peutEcrire)}</p>
+      <p class="ligne-entete-module">{entete}</p>
       <div class="barre-liste">
         <label class="visuellement-cache" for={idRecherche}>
           Rechercher dans {module.nom}
