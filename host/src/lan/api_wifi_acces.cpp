@@ -164,8 +164,8 @@ ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::int64_t maint
   session.nom_complet = texteDe(*compte, "nom_complet");
   session.role = roleOuOperateur(*compte);
   const std::string libelle = texteDe(corps, "device_label");
-  session.device_label =
-      libelle.empty() ? "Appareil collaborateur" : premiersCaracteres(libelle, 80);
+  session.device_label = libelle.empty() ? "Appareil collaborateur"
+                                         : premiersCaracteres(libelle, kLongueurMaxLibelleAppareil);
   session.cree_le_ms = maintenant;
   session.derniere_activite_ms = maintenant;
   session.expire_le_ms = maintenant + kDureeSessionMs;

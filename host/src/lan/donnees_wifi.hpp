@@ -16,6 +16,7 @@ inline constexpr std::int64_t kInactiviteMaxSessionMs = 300'000;  // 5 minutes
 inline constexpr std::int64_t kDureeSessionMs = 86'400'000;       // 24 hours
 inline constexpr std::size_t kMaxOperationsAppliquees = 1000;
 inline constexpr std::uint16_t kPortWifiParDefaut = 47820;
+inline constexpr std::size_t kLongueurMaxLibelleAppareil = 80;  // characters
 
 struct SessionWifi {
   std::string token;
