@@ -56,11 +56,18 @@ function demarrerXvfb() {
   });
 }
 
-// In the page: wall-clock time of the first contentful paint (or first paint).
+// In the page: wall-clock times of the mount (now) and of the first contentful paint (or first
+// paint), waiting a little for the paint entry, which some engines record a frame later.
 const HEURE_PREMIER_RENDU = `
-  const entrees = performance.getEntriesByType("paint");
-  const rendu = entrees.find((e) => e.name === "first-contentful-paint") ?? entrees[0];
-  return { rendu: rendu ? performance.timeOrigin + rendu.startTime : null, monte: Date.now() };`;
+  const monte = Date.now();
+  let rendu = null;
+  for (let i = 0; i < 120 && rendu === null; i++) {
+    const entrees = performance.getEntriesByType("paint");
+    const trouve = entrees.find((e) => e.name === "first-contentful-paint") ?? entrees[0];
+    if (trouve) rendu = performance.timeOrigin + trouve.startTime;
+    else await new Promise((fin) => requestAnimationFrame(() => setTimeout(fin, 0)));
+  }
+  return { rendu, monte };`;
 
 async function fenetreUneFois(affichage) {
   const profil = profilNeuf();
@@ -104,7 +111,7 @@ async function navigateurUneFois(navigateur) {
     const page = await contexte.newPage();
     await page.goto(url);
     await page.waitForSelector("#root > *");
-    const { rendu, monte } = await page.evaluate(`(() => {${HEURE_PREMIER_RENDU}})()`);
+    const { rendu, monte } = await page.evaluate(`(async () => {${HEURE_PREMIER_RENDU}})()`);
     await contexte.close();
     return { adresse, rendu: rendu === null ? null : rendu - debut, monte: monte - debut };
   } finally {
