@@ -8,8 +8,15 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { inflateSync } from "node:zlib";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { spawnSync } from "node:child_process";
+import { createServer } from "node:net";
 import { executerFenetreEssai } from "./outils/lancerFenetre";
-import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import {
+  demarrerHoteNavigateur,
+  EXECUTABLE_ZOBRIX,
+  lancerZobrix,
+  type ZobrixLance,
+} from "./outils/lancerZobrix";
 
 let zobrix: ZobrixLance;
 
@@ -197,6 +204,38 @@ describe("mode navigateur", () => {
     });
     expect(route).toMatchObject({ statut: 200, type: "text/html; charset=utf-8" });
     expect(route.corps).toContain('<div id="root"></div>');
+  });
+});
+
+describe("ligne de commande", () => {
+  it("donne la version, refuse les arguments inconnus et signale un port occupé", async () => {
+    const cas = [
+      { args: ["--version"], code: 0, sortie: "1.0.1\n", erreur: "" },
+      {
+        args: ["--inconnu"],
+        code: 1,
+        sortie: "",
+        erreur: "Erreur au démarrage de l'application ZOBRIX : argument inconnu",
+      },
+      { args: ["--navigateur", "--port", "70000"], code: 1, sortie: "", erreur: "port invalide" },
+    ];
+    for (const c of cas) {
+      const r = spawnSync(EXECUTABLE_ZOBRIX, c.args, { encoding: "utf8", timeout: 10_000 });
+      expect(r.status, c.args.join(" ")).toBe(c.code);
+      expect(r.stdout).toBe(c.sortie);
+      expect(r.stderr).toContain(c.erreur);
+    }
+
+    const occupant = createServer();
+    await new Promise<void>((ok) => occupant.listen(0, "127.0.0.1", ok));
+    const port = (occupant.address() as { port: number }).port;
+    try {
+      await expect(demarrerHoteNavigateur({ arguments: ["--port", String(port)] })).rejects.toThrow(
+        /code 1[\s\S]*Erreur au démarrage de l'application ZOBRIX : port local indisponible/,
+      );
+    } finally {
+      occupant.close();
+    }
   });
 });
 

@@ -56,7 +56,7 @@ export async function demarrerHoteNavigateur(
   let sortie = "";
   processus.stdout?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
   processus.stderr?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
-  const fini = new Promise<void>((resoudre) => processus.once("exit", () => resoudre()));
+  const fini = new Promise<void>((resoudre) => processus.once("close", () => resoudre()));
 
   const arreter = async () => {
     if (processus.exitCode === null && processus.signalCode === null) {
@@ -79,7 +79,8 @@ export async function demarrerHoteNavigateur(
         resoudre(trouve[1]);
       };
       processus.stdout?.on("data", lire);
-      processus.once("exit", (code) => {
+      // "close" rather than "exit": the last lines of the output have been read by then.
+      processus.once("close", (code) => {
         clearTimeout(delai);
         rejeter(new Error(`l'hôte s'est arrêté (code ${code}) :\n${sortie}`));
       });
