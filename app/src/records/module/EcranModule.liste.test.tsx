@@ -25,7 +25,7 @@ afterEach(cleanup);
 
 describe("liste d'un module", () => {
   it("calcule les indicateurs sur les fiches réelles dès qu'il y en a, et suit la recherche", async () => {
-    render(<EcranModule config={chantiers} />);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
     await waitFor(() => expect(entete()).toBe("3 éléments (exemples)"));
     expect(cartes()).toEqual(["1\u00a0867\u00a0000 FCFA", "692\u00a0000 FCFA", "0", "3"]);
     cleanup();
@@ -41,7 +41,7 @@ describe("liste d'un module", () => {
       },
       "proprietaire",
     );
-    render(<EcranModule config={chantiers} />);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
     await waitFor(() => expect(entete()).toBe("4 éléments"));
     expect(cartes()).toEqual(["100\u00a0000 FCFA", "40\u00a0000 FCFA", "1", "1"]);
 
@@ -51,7 +51,7 @@ describe("liste d'un module", () => {
   });
 
   it("garde la sélection à travers les filtres et supprime tous les éléments choisis", async () => {
-    render(<EcranModule config={chantiers} />);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
     await waitFor(() => expect(entete()).toBe("3 éléments (exemples)"));
     fireEvent.click(screen.getByRole("checkbox", { name: "Tout sélectionner" }));
     fireEvent.change(screen.getByTestId("filtre-module1"), {
@@ -71,7 +71,7 @@ describe("liste d'un module", () => {
   });
 
   it("retrouve recherche, filtre et tri en rouvrant le module ; sinon le tri par défaut", async () => {
-    render(<EcranModule config={chantiers} />);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
     await waitFor(() => expect(entete()).toBe("3 éléments (exemples)"));
     // Default sort: delivery date ascending.
     expect(screen.getByRole("button", { name: /^Date livraison prévue \[A-Z\]$/ })).toBeTruthy();
@@ -84,7 +84,7 @@ describe("liste d'un module", () => {
     await screen.findByText("Aucun résultat ne correspond à votre recherche ou à vos filtres.");
     cleanup();
 
-    render(<EcranModule config={chantiers} />);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
     await screen.findByText("Aucun résultat ne correspond à votre recherche ou à vos filtres.");
     expect((screen.getByTestId("recherche-module1") as HTMLInputElement).value).toBe("pnt-ch");
     expect((screen.getByTestId("filtre-module1") as HTMLSelectElement).value).toBe(

@@ -28,7 +28,8 @@ describe("droits dans la liste", () => {
     ["operateur", true, true, false, false],
     ["gestionnaire", true, true, true, false],
     ["proprietaire", true, true, true, false],
-    [undefined, true, true, true, false],
+    // No role given: read-only, never the owner's rights.
+    [undefined, false, false, false, true],
   ])("rôle %s", async (role, ajout, crayon, suppression, lectureSeule) => {
     render(<EcranModule config={chantiers} role={role} />);
     await screen.findByText("PNT-CH-101");
@@ -46,6 +47,9 @@ describe("droits dans la liste", () => {
       ),
     );
     expect(screen.queryByRole("button", { name: "Supprimer (1)" }) !== null).toBe(suppression);
+    // Documents only read: every role may export and preview.
+    expect(screen.getByRole("button", { name: "Exporter PDF sélection" })).toBeTruthy();
+    expect(screen.getByTestId("apercu-module1")).toHaveProperty("disabled", false);
 
     fireEvent.click(screen.getByRole("button", { name: "Ouvrir" }));
     await screen.findByText("Version 1");

@@ -28,7 +28,7 @@ describe("création, validation, modification et suppression", () => {
     const donneesModifiees = vi.fn();
     const modifie = vi.fn();
     render(
-      <EcranModule config={caisse} onDonneesModifiees={donneesModifiees} onDirtyChange={modifie} />,
+      <EcranModule config={caisse} role="proprietaire" onDonneesModifiees={donneesModifiees} onDirtyChange={modifie} />,
     );
     fireEvent.click(await screen.findByText("Créer le premier élément"));
 
@@ -95,7 +95,7 @@ describe("création, validation, modification et suppression", () => {
 
 describe("abandon d'un formulaire", () => {
   it("demande confirmation, garde le brouillon d'une création et le reprend", async () => {
-    render(<EcranModule config={caisse} />);
+    render(<EcranModule config={caisse} role="proprietaire" />);
     fireEvent.click(await screen.findByTestId("ajouter-module5"));
     expect(retour()).toBe(true); // unchanged form: back leaves it at once
     await waitFor(() => expect(screen.queryByTestId("bouton-enregistrer")).toBeNull());
@@ -138,7 +138,7 @@ describe("abandon d'un formulaire", () => {
       statut: "Validé",
       est_exemple: true,
     });
-    render(<EcranModule config={caisse} />);
+    render(<EcranModule config={caisse} role="proprietaire" />);
     expect((await screen.findByText(/^1 élément/)).textContent).toBe("1 élément (exemples)");
     fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
     saisir(/^Motif & chantier/, "Avance villa Bacongo");

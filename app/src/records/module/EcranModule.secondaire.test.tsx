@@ -46,6 +46,7 @@ describe("appareil secondaire", () => {
     render(
       <EcranModule
         config={contacts}
+        role="gestionnaire"
         tablesExternes={instantane}
         onMutationExterne={onMutationExterne}
       />,
@@ -92,6 +93,7 @@ describe("appareil secondaire", () => {
     render(
       <EcranModule
         config={contacts}
+        role="gestionnaire"
         tablesExternes={instantane}
         onMutationExterne={onMutationExterne}
         onDirtyChange={modifie}

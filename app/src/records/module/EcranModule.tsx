@@ -2,7 +2,13 @@
 // the list state, the record form and the record view, the dialogs and the
 // message line, and answers the shell's back request for its own layers.
 import { useEffect, useRef, useState } from "preact/hooks";
-import { ouvrirWhatsApp } from "../../documents/hote/pontHote";
+import {
+  ActionsDocumentsFiche,
+  ApercuDocumentModule,
+  BarreAlignement,
+  ouvrirWhatsApp,
+  type StructureDocument,
+} from "../../documents";
 import { estModeTelephone } from "../../shell/disposition/disposition";
 import { useMesuresFenetre } from "../../shell/disposition/useDisposition";
 import { RETOUR_MODULE } from "../../shell/navigation/notificationsRetour";
@@ -16,6 +22,7 @@ import { FeuilleActionsLigne } from "./FeuilleActionsLigne";
 import { FormulaireFiche } from "./FormulaireFiche";
 import { ListeModule } from "./ListeModule";
 import { MessageModule } from "./MessageModule";
+import { OutilsListe } from "./OutilsListe";
 import type { EnvoiMutationExterne } from "./mutationsExternes";
 import {
   enregistrerDepuisFormulaire,
@@ -26,6 +33,7 @@ import { idFiche } from "./proprietesTable";
 import { FILTRE_TOUS } from "./recherche";
 import { resumeFicheWhatsApp } from "./resumeWhatsApp";
 import { basculerTri } from "./tri";
+import { useDocumentsModule } from "./useDocumentsModule";
 import { useEtatListe } from "./useEtatListe";
 import { validerFiche, type ErreursChamps } from "./validation";
 import {
@@ -46,12 +54,12 @@ export interface ProprietesEcranModule {
   config: DefinitionModule;
   /** `identifiant` of the current account, written into the audit journal ("proprietaire" when absent). */
   utilisateur?: string;
-  /** Role code of the current account; "proprietaire" when not given. */
+  /** Role code of the current account; without one the screen only reads. */
   role?: string;
   /** Currency text of the organisation ("FCFA" when absent). */
   devise?: string;
   /** Organisation record, for documents and the WhatsApp summary. */
-  structure?: { nomOrganisme?: string; devise?: string };
+  structure?: StructureDocument & { devise?: string };
   /** True while the screen works on training records. */
   modeFormation?: boolean;
   /** Secondary device: every table of the last snapshot, by table name. Absent on the principal. */
@@ -98,8 +106,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const module = props.config;
   const modeFormation = Boolean(props.modeFormation);
   const utilisateur = props.utilisateur || "proprietaire";
-  const droits = droitsDuRole(props.role ?? "proprietaire");
+  // No role means no known account: read-only rights, never the owner's.
+  const droits = droitsDuRole(props.role);
   const devise = props.devise || props.structure?.devise || "FCFA";
+  const structure = props.structure ?? {};
   const telephone = estModeTelephone(useMesuresFenetre());
   const cleDuBrouillon = cleBrouillon(module.id, modeFormation);
 
@@ -112,6 +122,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [ficheCourante, setFicheCourante] = useState<ValeursFiche | null>(null);
   const [enCours, setEnCoursEtat] = useState(false);
+  const documents = useDocumentsModule({ module, structure, devise, onMessage: setMessage });
   // A ref as well: two clicks in the same frame must not save or delete twice.
   const operationEnCours = useRef(false);
   const setEnCours = (valeur: boolean) => {
@@ -290,7 +301,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   };
 
   const partagerWhatsApp = async (fiche: ValeursFiche) => {
-    const texte = resumeFicheWhatsApp(module, fiche, props.structure?.nomOrganisme ?? "", devise);
+    const texte = resumeFicheWhatsApp(module, fiche, structure.nomOrganisme ?? "", devise);
     await ouvrirWhatsApp(texte);
     setMessage("WhatsApp ouvert avec le récapitulatif de la fiche.");
   };
@@ -298,6 +309,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   // The shell's back request: close our own top layer, or leave the form or view.
   const etatRetour = useRef<() => boolean>(() => false);
   etatRetour.current = () => {
+    if (documents.apercu) return (documents.fermerApercu(), true);
     if (protection) return (setProtection(false), true);
     if (suppression) return (setSuppression(null), true);
     if (actionsLigne) return (setActionsLigne(null), true);
@@ -314,6 +326,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   }, []);
 
   const idsAffiches = () => affichees.map((l) => idFiche(l.fiche));
+  const fichesAffichees = affichees.map((l) => l.fiche);
 
   let corps;
   if (vue === "formulaire") {
@@ -350,6 +363,19 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)
         }
         onWhatsApp={() => void partagerWhatsApp(fiche)}
+        actionsDocuments={
+          <ActionsDocumentsFiche
+            module={module}
+            fiche={fiche}
+            structure={structure}
+            devise={devise}
+            orientation={documents.orientationFiche}
+            onChangerOrientation={documents.setOrientationFiche}
+            onOuvrirApercu={() => documents.ouvrirApercuFiche(fiche)}
+            onMessage={setMessage}
+            estTelephone={telephone}
+          />
+        }
       />
     );
   } else {
@@ -370,7 +396,33 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         nombreCharges={liste.fiches.length}
         recherche={recherche}
         filtreStatut={filtreStatut}
-        compacte={telephone}
+        // Alignment mode shows the wide table on phones too.
+        compacte={telephone && !documents.barreOuverte}
+        telephone={telephone}
+        outils={
+          <OutilsListe idModule={module.id} documents={documents} affichees={fichesAffichees} />
+        }
+        avantTable={
+          documents.barreOuverte && (
+            <BarreAlignement
+              idModule={module.id}
+              profil={documents.profil}
+              cible={documents.cible}
+              portee={documents.portee}
+              onChangerPortee={documents.setPortee}
+              onChangerProfil={documents.setProfil}
+            />
+          )
+        }
+        alignement={{
+          profil: documents.profil,
+          barreOuverte: documents.barreOuverte,
+          cible: documents.cible,
+          onCibler: documents.cibler,
+        }}
+        onExporterSelection={() =>
+          void documents.exporterSelection(fichesAffichees.filter((f) => selection.has(idFiche(f))))
+        }
         onRecherche={setRecherche}
         onFiltre={setFiltreStatut}
         onAjouter={ouvrirNouveau}
@@ -406,61 +458,85 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const fermerSousVue = vue === "formulaire" ? quitterFormulaire : quitterVersListe;
 
   return (
-    <div
-      class={`ecran-module${telephone ? " ecran-telephone" : ""}`}
-      data-testid={`ecran-${module.id}`}
-    >
-      <header class="entete-module">
-        <h1>{module.nom}</h1>
-        {vue !== "liste" && !telephone && (
-          <button type="button" class="bouton-secondaire" onClick={fermerSousVue}>
-            Retour à la liste
-          </button>
+    <>
+      <div
+        class={`ecran-module${telephone ? " ecran-telephone" : ""}`}
+        data-testid={`ecran-${module.id}`}
+      >
+        <header class="entete-module">
+          <h1>{module.nom}</h1>
+          {vue !== "liste" && !telephone && (
+            <button type="button" class="bouton-secondaire" onClick={fermerSousVue}>
+              Retour à la liste
+            </button>
+          )}
+        </header>
+        {vue !== "liste" && (
+          <div class="barre-contextuelle-module" data-testid="barre-contextuelle-module">
+            <button type="button" data-testid="btn-retour-vue-module" onClick={fermerSousVue}>
+              Retour
+            </button>
+            <strong>{titreContexte}</strong>
+            <button type="button" data-testid="btn-fermer-vue-module" onClick={fermerSousVue}>
+              {vue === "formulaire" ? "Annuler" : "Fermer"}
+            </button>
+          </div>
         )}
-      </header>
-      {vue !== "liste" && (
-        <div class="barre-contextuelle-module" data-testid="barre-contextuelle-module">
-          <button type="button" data-testid="btn-retour-vue-module" onClick={fermerSousVue}>
-            Retour
-          </button>
-          <strong>{titreContexte}</strong>
-          <button type="button" data-testid="btn-fermer-vue-module" onClick={fermerSousVue}>
-            {vue === "formulaire" ? "Annuler" : "Fermer"}
-          </button>
-        </div>
-      )}
-      <MessageModule message={message} onFermer={() => setMessage("")} />
-      {corps}
-      {actionsLigne && (
-        <FeuilleActionsLigne
+        <MessageModule message={message} onFermer={() => setMessage("")} />
+        {corps}
+        {actionsLigne && (
+          <FeuilleActionsLigne
+            module={module}
+            fiche={actionsLigne}
+            peutEcrire={droits.peutEcrire}
+            peutSupprimer={droits.peutSupprimer}
+            onFermer={() => setActionsLigne(null)}
+            onOuvrir={() => ouvrirVue(actionsLigne)}
+            onModifier={() => ouvrirEdition(actionsLigne)}
+            onSupprimer={() =>
+              demanderSuppression([idFiche(actionsLigne)], libelleFiche(actionsLigne))
+            }
+            onApercu={() => {
+              setActionsLigne(null);
+              documents.ouvrirApercuFiche(actionsLigne);
+            }}
+            onImprimer={() => {
+              setActionsLigne(null);
+              void documents.imprimerFiche(actionsLigne);
+            }}
+          />
+        )}
+        {suppression && (
+          <DialogueSuppression
+            cible={suppression.cible}
+            enCours={enCours}
+            onAnnuler={() => setSuppression(null)}
+            onConfirmer={() => void confirmerSuppression()}
+          />
+        )}
+        {protection && (
+          <DialogueModificationsNonEnregistrees
+            enCours={enCours}
+            onContinuer={() => setProtection(false)}
+            onAbandonner={quitterVersListe}
+            onEnregistrer={() => void enregistrer()}
+          />
+        )}
+      </div>
+      {/* The preview is a modal of its own, outside the screen's button styles. */}
+      {documents.apercu && (
+        <ApercuDocumentModule
+          apercu={documents.apercu}
           module={module}
-          fiche={actionsLigne}
-          peutEcrire={droits.peutEcrire}
-          peutSupprimer={droits.peutSupprimer}
-          onFermer={() => setActionsLigne(null)}
-          onOuvrir={() => ouvrirVue(actionsLigne)}
-          onModifier={() => ouvrirEdition(actionsLigne)}
-          onSupprimer={() =>
-            demanderSuppression([idFiche(actionsLigne)], libelleFiche(actionsLigne))
-          }
+          structure={structure}
+          devise={devise}
+          profil={documents.profil}
+          onChangerOrientation={documents.orientationApercuChangee}
+          onMessage={setMessage}
+          statutOperation={message}
+          onFermer={documents.fermerApercu}
         />
       )}
-      {suppression && (
-        <DialogueSuppression
-          cible={suppression.cible}
-          enCours={enCours}
-          onAnnuler={() => setSuppression(null)}
-          onConfirmer={() => void confirmerSuppression()}
-        />
-      )}
-      {protection && (
-        <DialogueModificationsNonEnregistrees
-          enCours={enCours}
-          onContinuer={() => setProtection(false)}
-          onAbandonner={quitterVersListe}
-          onEnregistrer={() => void enregistrer()}
-        />
-      )}
-    </div>
+    </>
   );
 }

@@ -12,6 +12,10 @@ export function FeuilleActionsLigne(props: {
   onOuvrir: () => void;
   onModifier: () => void;
   onSupprimer: () => void;
+  /** A4 preview of the record sheet. */
+  onApercu: () => void;
+  /** Prints the record sheet. */
+  onImprimer: () => void;
 }) {
   const id = props.module.id;
   return (
@@ -38,6 +42,12 @@ export function FeuilleActionsLigne(props: {
             Modifier l'enregistrement
           </button>
         )}
+        <button type="button" data-testid={`action-pdf-ligne-${id}`} onClick={props.onApercu}>
+          Consulter / PDF A4 interne
+        </button>
+        <button type="button" onClick={props.onImprimer}>
+          Imprimer A4
+        </button>
         {props.peutSupprimer && (
           <button type="button" class="bouton-danger" onClick={props.onSupprimer}>
             Supprimer

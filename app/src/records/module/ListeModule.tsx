@@ -1,7 +1,7 @@
 // List view of a module: header line, list bar, key figures, selection bar,
 // empty states and the wide or compact table.
 import type { ComponentChildren } from "preact";
-import { useMemo } from "preact/hooks";
+import { useMemo, useState } from "preact/hooks";
 import type { ValeursFiche } from "../catalogue/types";
 import { ligneEntete } from "./affichage";
 import { CartesIndicateurs } from "./CartesIndicateurs";
@@ -19,6 +19,12 @@ export interface ProprietesListe extends ProprietesTable {
   peutSupprimer: boolean;
   /** Document and exchange tools, placed in the tool group when they exist. */
   outils?: ComponentChildren;
+  /** Phone layout: the tool group sits in a drawer. */
+  telephone?: boolean;
+  /** Shown above the table (the alignment toolbar). */
+  avantTable?: ComponentChildren;
+  /** Exports the selected records that are shown, in shown order. */
+  onExporterSelection?: () => void;
   onRecherche: (texte: string) => void;
   onFiltre: (statut: string) => void;
   onAjouter: () => void;
@@ -37,6 +43,8 @@ export function ListeModule(props: ProprietesListe) {
   const champStatut = module.champs.find((c) => c.type === "statut");
   const idRecherche = `recherche-${module.id}`;
   const idFiltre = `filtre-${module.id}`;
+  const [tiroirOuvert, setTiroirOuvert] = useState(false);
+  const outilsVisibles = props.outils && (!props.telephone || tiroirOuvert);
 
   let contenu: ComponentChildren;
   if (props.chargement) contenu = <p class="etat-liste">Chargement des données locales...</p>;
@@ -106,7 +114,30 @@ export function ListeModule(props: ProprietesListe) {
           </button>
         )}
       </div>
-      {props.outils && <div class="groupe-outils">{props.outils}</div>}
+      {props.outils && props.telephone && (
+        <button
+          type="button"
+          class="bouton-outils-mobile"
+          aria-expanded={tiroirOuvert}
+          data-testid="btn-outils-mobile"
+          onClick={() => setTiroirOuvert(!tiroirOuvert)}
+        >
+          {tiroirOuvert ? "Outils ▴" : "Outils ▾"}
+        </button>
+      )}
+      {outilsVisibles && (
+        <div
+          class="groupe-outils"
+          role="group"
+          aria-label="Outils"
+          // On phones, using any tool closes the drawer.
+          onClick={(e) => {
+            if ((e.target as Element).closest("button")) setTiroirOuvert(false);
+          }}
+        >
+          {props.outils}
+        </div>
+      )}
       <CartesIndicateurs
         indicateurs={module.indicateurs}
         affichees={affichees}
@@ -119,8 +150,14 @@ export function ListeModule(props: ProprietesListe) {
               Supprimer ({props.selection.size})
             </button>
           )}
+          {props.onExporterSelection && (
+            <button type="button" onClick={props.onExporterSelection}>
+              Exporter PDF sélection
+            </button>
+          )}
         </div>
       )}
+      {props.avantTable}
       {contenu}
     </section>
   );

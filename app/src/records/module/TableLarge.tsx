@@ -1,5 +1,17 @@
 // Wide list table: selection box, the module's first six columns, then actions.
-// Long lists render only the rows near the viewport.
+// Long lists render only the rows near the viewport. Cells take their alignment
+// and spacing from the module's alignment profile, and in alignment mode a click
+// targets a cell instead of sorting.
+import type { JSX } from "preact";
+import {
+  alignementEffectif,
+  cibleCellule,
+  cibleEntete,
+  CLE_LIGNE_ENTETE,
+  infobulleEntete,
+  PADDING_HTML,
+  type ProfilAlignementTableau,
+} from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
 import { estAffichageMontant, formaterMontant } from "../saisie";
 import { estExemple } from "./affichage";
@@ -7,9 +19,40 @@ import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
 import { texteValeur, type FicheIndexee } from "./recherche";
 import type { EtatTri } from "./tri";
-import { idFiche, type ProprietesTable } from "./proprietesTable";
+import { idFiche, type AlignementTable, type ProprietesTable } from "./proprietesTable";
 
 const HAUTEUR_LIGNE = 48;
+/** Rows with the roomiest padding need a little more height (windowing counts on it). */
+const HAUTEUR_LIGNE_CONFORT = 52;
+
+function utiliseConfort(profil: ProfilAlignementTableau): boolean {
+  return (
+    profil.densiteGlobale === "confort" ||
+    [...Object.values(profil.colonnes), ...Object.values(profil.cellules)].some(
+      (a) => a.pad === "confort",
+    )
+  );
+}
+
+function styleCellule(
+  alignement: AlignementTable | undefined,
+  cleLigne: string,
+  cle: string,
+  type: string,
+): JSX.CSSProperties | undefined {
+  if (!alignement) return undefined;
+  const effectif = alignementEffectif(alignement.profil, cleLigne, cle, type);
+  return {
+    textAlign: effectif.h,
+    verticalAlign: effectif.v,
+    padding: PADDING_HTML[effectif.pad],
+  };
+}
+
+function estCiblee(alignement: AlignementTable | undefined, cleLigne: string, cle: string) {
+  const cible = alignement?.barreOuverte ? alignement.cible : null;
+  return !!cible && cible.cleLigne === cleLigne && cible.cleChamp === cle;
+}
 
 export function celluleValeur(
   module: DefinitionModule,
@@ -32,14 +75,21 @@ export function marqueTri(tri: EtatTri | null, cle: string, asc: string, desc: s
 }
 
 export function TableLarge(props: ProprietesTable) {
-  const { module, lignes, tri, selection } = props;
-  const colonnes = module.colonnes.slice(0, 6);
-  const { corps, debut, fin, espaceAvant, espaceApres } = useFenetre(lignes.length, HAUTEUR_LIGNE);
+  const { module, lignes, tri, selection, alignement } = props;
+  const colonnes = module.colonnes.slice(0, 6).map((cle) => {
+    const champ = module.champs.find((c) => c.cle === cle);
+    return { cle, libelle: champ?.libelle ?? cle, type: champ?.type ?? "texte" };
+  });
+  const confort = !!alignement && utiliseConfort(alignement.profil);
+  const { corps, debut, fin, espaceAvant, espaceApres } = useFenetre(
+    lignes.length,
+    confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE,
+  );
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
 
-  const ligne = ({ fiche }: FicheIndexee) => {
+  const ligne = ({ fiche }: FicheIndexee, rang: number) => {
     const id = idFiche(fiche);
-    const premiere = texteValeur(fiche[colonnes[0]]) || id;
+    const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
     return (
       <tr key={id} class={selection.has(id) ? "ligne-selectionnee" : undefined}>
         <td class="cellule-choix">
@@ -50,10 +100,19 @@ export function TableLarge(props: ProprietesTable) {
             onChange={() => props.onBasculerSelection(id)}
           />
         </td>
-        {colonnes.map((cle, i) => {
+        {colonnes.map(({ cle, libelle, type }, i) => {
           const contenu = celluleValeur(module, cle, fiche, props.devise);
+          const cibler = (ouvrir: boolean) =>
+            alignement?.onCibler(cibleCellule(id, cle, libelle, type, rang + 1), ouvrir);
           return (
-            <td key={cle} title={typeof contenu === "string" ? contenu : undefined}>
+            <td
+              key={cle}
+              class={estCiblee(alignement, id, cle) ? "cellule-ciblee" : undefined}
+              style={styleCellule(alignement, id, cle, type)}
+              title={typeof contenu === "string" ? contenu : undefined}
+              onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
+              onDblClick={alignement ? () => cibler(true) : undefined}
+            >
               {i === 0 && estExemple(fiche) && <BadgeExemple />}
               {contenu}
             </td>
@@ -81,7 +140,7 @@ export function TableLarge(props: ProprietesTable) {
 
   return (
     <div class="table-defilante">
-      <table class="table-module table-large">
+      <table class={`table-module table-large${confort ? " table-confort" : ""}`}>
         <thead>
           <tr>
             <th class="cellule-choix">
@@ -93,11 +152,16 @@ export function TableLarge(props: ProprietesTable) {
                 onChange={props.onToutSelectionner}
               />
             </th>
-            {colonnes.map((cle) => {
-              const champ = module.champs.find((c) => c.cle === cle);
+            {colonnes.map(({ cle, libelle, type }) => {
+              const cibler = (ouvrir: boolean) =>
+                alignement?.onCibler(cibleEntete(cle, libelle, type), ouvrir);
               return (
                 <th
                   key={cle}
+                  class={
+                    estCiblee(alignement, CLE_LIGNE_ENTETE, cle) ? "cellule-ciblee" : undefined
+                  }
+                  style={styleCellule(alignement, CLE_LIGNE_ENTETE, cle, type)}
                   aria-sort={
                     tri?.colonne === cle
                       ? tri.sens === "asc"
@@ -109,10 +173,15 @@ export function TableLarge(props: ProprietesTable) {
                   <button
                     type="button"
                     class="entete-tri"
-                    title="Cliquer pour trier (double-clic pour aligner)"
-                    onClick={() => props.onTrier(cle)}
+                    title={infobulleEntete(!!alignement?.barreOuverte)}
+                    onClick={(e) => {
+                      if (alignement?.barreOuverte) cibler(false);
+                      // The second click of a double click aligns; it does not sort back.
+                      else if (e.detail < 2) props.onTrier(cle);
+                    }}
+                    onDblClick={() => cibler(true)}
                   >
-                    {(champ?.libelle ?? cle) + marqueTri(tri, cle, " [A-Z]", " [Z-A]")}
+                    {libelle + marqueTri(tri, cle, " [A-Z]", " [Z-A]")}
                   </button>
                 </th>
               );
@@ -122,7 +191,7 @@ export function TableLarge(props: ProprietesTable) {
         </thead>
         <tbody ref={corps}>
           {espaceAvant > 0 && <tr aria-hidden="true" style={{ height: `${espaceAvant}px` }} />}
-          {lignes.slice(debut, fin).map(ligne)}
+          {lignes.slice(debut, fin).map((l, i) => ligne(l, debut + i))}
           {espaceApres > 0 && <tr aria-hidden="true" style={{ height: `${espaceApres}px` }} />}
         </tbody>
       </table>

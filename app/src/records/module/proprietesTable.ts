@@ -1,4 +1,5 @@
 // What both list tables receive from the module screen.
+import type { CibleAlignement, ProfilAlignementTableau } from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
 import { texteValeur, type FicheIndexee } from "./recherche";
 import type { EtatTri } from "./tri";
@@ -17,6 +18,16 @@ export interface ProprietesTable {
   onOuvrir: (fiche: ValeursFiche) => void;
   onModifier: (fiche: ValeursFiche) => void;
   onActions: (fiche: ValeursFiche) => void;
+  /** Alignment of the wide table's cells and the clicks that target them. */
+  alignement?: AlignementTable;
+}
+
+export interface AlignementTable {
+  profil: ProfilAlignementTableau;
+  barreOuverte: boolean;
+  cible: CibleAlignement | null;
+  /** A cell is targeted: by a click while the toolbar is open, or by a double click (`ouvrir`). */
+  onCibler: (cible: CibleAlignement, ouvrir: boolean) => void;
 }
 
 export function idFiche(fiche: ValeursFiche): string {
