@@ -121,11 +121,36 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
   const fichiers = readdirSync(dossier).filter((nom) => /^module1-landscape-\d+\.pdf$/.test(nom));
   expect(fichiers).toHaveLength(1);
   const chemin = join(dossier, fichiers[0]);
-  expect(execFileSync("pdfinfo", [chemin]).toString()).toMatch(/Page size:\s+841\.89 x 595\.28/);
+  const info = execFileSync("pdfinfo", [chemin]).toString();
+  expect(info).toMatch(/Pages:\s+1\n/);
+  expect(info).toMatch(/Page size:\s+841\.89 x 595\.28/);
   const texte = execFileSync("pdftotext", ["-layout", chemin, "-"]).toString();
   expect(texte).toContain("ÉTAT — DEVIS CHANTIERS PEINTURE");
   expect(texte).toMatch(/TOTAL \(3\)/);
   expect(texte).toContain("A4 Paysage · Page 1 sur 1");
+  await page.getByTestId("fermer-apercu").click();
+
+  // The selection, exported from the list in portrait: two of the three records.
+  await page.getByTestId("orientation-liste-portrait").click();
+  await page.getByRole("checkbox", { name: "Sélectionner PNT-CH-001" }).check();
+  await page.getByRole("checkbox", { name: "Sélectionner PNT-CH-003" }).check();
+  await page.getByRole("button", { name: "Exporter PDF sélection" }).click();
+  await page
+    .getByText(
+      /^Fichier enregistré dans : .*module1-portrait-\d+\.pdf \(Portrait \(A4 vertical\)\)$/,
+    )
+    .waitFor({ timeout: 30_000 });
+  const selection = readdirSync(dossier).filter((nom) => /^module1-portrait-\d+\.pdf$/.test(nom));
+  expect(selection).toHaveLength(1);
+  const cheminSelection = join(dossier, selection[0]);
+  expect(execFileSync("pdfinfo", [cheminSelection]).toString()).toMatch(
+    /Pages:\s+1\n[^]*Page size:\s+595\.28 x 841\.89/,
+  );
+  const texteSelection = execFileSync("pdftotext", ["-layout", cheminSelection, "-"]).toString();
+  expect(texteSelection).toContain("— SÉLECTION");
+  expect(texteSelection).toMatch(/TOTAL \(2\)/);
+  expect(texteSelection).not.toContain("PNT-CH-002");
+  await page.getByTestId("apercu-module1").click();
 
   // The application folder becomes a plain file: the host cannot write there any more.
   rmSync(dossier, { recursive: true, force: true });
