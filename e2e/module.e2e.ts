@@ -81,9 +81,18 @@ it("creates with validation errors first, edits, searches and deletes through th
   await page.getByRole("cell", { name: `125${ESPACE}000 FCFA` }).waitFor();
   expect(await page.getByTestId("recherche-module5").inputValue()).toBe("paie equipe facade");
 
-  // Record view: version 2.
+  // Record view: version 2, with its document actions.
   await page.getByRole("button", { name: "Ouvrir" }).click();
   await page.getByText("Version 2").waitFor();
+  await page.getByTestId("orientation-fiche-selecteur").waitFor();
+  await page.getByTestId("exporter-pdf-fiche-module5").waitFor();
+  await capturer("large-fiche");
+  await page.getByRole("article").getByRole("button", { name: "Aperçu" }).click();
+  expect(await page.getByTestId("apercu-feuille-a4").getAttribute("data-orientation")).toBe(
+    "portrait",
+  );
+  await capturer("large-apercu-fiche");
+  await page.getByTestId("fermer-apercu").click();
   await page.getByTestId("btn-fermer-vue-module").click();
 
   // Delete through the selection and the dialog; the examples stay.
@@ -101,6 +110,18 @@ it("creates with validation errors first, edits, searches and deletes through th
     .waitFor();
   await page.getByRole("button", { name: "Effacer les filtres" }).click();
   await page.getByText("3 éléments (exemples)").waitFor();
+
+  // List documents: the preview of the shown records, then the alignment toolbar.
+  await page.getByTestId("apercu-module5").click();
+  expect(await page.getByTestId("visualiseur-a4-interne").getAttribute("aria-label")).toBe(
+    "Visualiseur PDF A4 : État — Caisse chantiers, achats seaux, paie manœuvres et bénéfice",
+  );
+  await capturer("large-apercu-liste");
+  await page.getByTestId("fermer-apercu").click();
+  await page.getByTestId("alignement-cellules-module5").click();
+  await page.getByTestId("barre-alignement-cellules").waitFor();
+  await capturer("large-alignement");
+  await page.getByTestId("alignement-cellules-module5").click();
 });
 
 it("on a phone: compact list with its totals row, row actions, record view and back", async () => {
@@ -124,6 +145,14 @@ it("on a phone: compact list with its totals row, row actions, record view and b
   ]);
 
   await capturer("tel-liste");
+  // The tools sit in a drawer; using one closes it.
+  await page.getByTestId("btn-outils-mobile").click();
+  await capturer("tel-outils");
+  await page.getByTestId("apercu-module1").click();
+  await page.getByTestId("visualiseur-a4-interne").waitFor();
+  await capturer("tel-apercu");
+  await page.getByTestId("fermer-apercu").click();
+  expect(await page.getByTestId("btn-outils-mobile").textContent()).toBe("Outils ▾");
   await page.getByTestId("recherche-module1").fill("horizon");
   expect(await totaux.locator("td").allTextContents()).toEqual([
     "",
@@ -138,6 +167,8 @@ it("on a phone: compact list with its totals row, row actions, record view and b
   expect(await feuille.getByRole("heading").textContent()).toBe("PNT-CH-002");
   await page.getByTestId("action-ouvrir-module1").click();
   await page.getByText("Fiche Chantier peinture — PNT-CH-002").waitFor();
+  await page.getByRole("button", { name: "PDF interne" }).waitFor();
+  await capturer("tel-fiche");
   await page.getByTestId("btn-retour-vue-module").click();
   await liste.waitFor();
   expect(await page.getByTestId("recherche-module1").inputValue()).toBe("horizon");
