@@ -52,18 +52,21 @@ void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionn
   } catch (...) {
     reponse = reponseTexte(500, "Internal Server Error");
   }
-  // Head and small bodies in one segment; big bodies and shared pieces are not copied again.
-  if (reponse.suite.empty() && reponse.corps.size() <= kTailleLectureHttp) {
-    if (!reseau::envoyerTout(connexion, serialiserReponse(reponse))) return;
-  } else {
-    if (!reseau::envoyerTout(connexion, serialiserTeteReponse(reponse)) ||
-        !reseau::envoyerTout(connexion, reponse.corps)) {
-      return;
-    }
-    for (const auto& morceau : reponse.suite) {
-      if (morceau && !reseau::envoyerTout(connexion, *morceau)) return;
+  // Head and small bodies in one segment; big bodies and shared pieces are not copied again,
+  // and every piece but the last is marked as followed by more.
+  std::string debut = serialiserTeteReponse(reponse);
+  const bool corpsJoint = reponse.corps.size() <= kTailleLectureHttp;
+  if (corpsJoint) debut += reponse.corps;
+  bool ok = reseau::envoyerTout(connexion, debut, !corpsJoint || !reponse.suite.empty());
+  if (ok && !corpsJoint) {
+    ok = reseau::envoyerTout(connexion, reponse.corps, !reponse.suite.empty());
+  }
+  for (std::size_t i = 0; ok && i < reponse.suite.size(); ++i) {
+    if (reponse.suite[i]) {
+      ok = reseau::envoyerTout(connexion, *reponse.suite[i], i + 1 < reponse.suite.size());
     }
   }
+  if (!ok) return;
   reseau::terminerEnvoi(connexion);
 }
 

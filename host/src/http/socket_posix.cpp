@@ -132,9 +132,10 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
   }
 }
 
-bool envoyerTout(const Socket& socket, std::string_view octets) {
+bool envoyerTout(const Socket& socket, std::string_view octets, bool encore) {
+  const int drapeaux = MSG_NOSIGNAL | (encore ? MSG_MORE : 0);
   while (!octets.empty()) {
-    const ssize_t ecrits = ::send(socket.natif(), octets.data(), octets.size(), MSG_NOSIGNAL);
+    const ssize_t ecrits = ::send(socket.natif(), octets.data(), octets.size(), drapeaux);
     if (ecrits < 0 && errno == EINTR) continue;
     if (ecrits <= 0) return false;
     octets.remove_prefix(static_cast<std::size_t>(ecrits));

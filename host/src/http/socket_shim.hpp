@@ -78,8 +78,9 @@ void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai);
 
 // Up to `taille` bytes: > 0 read, 0 peer closed, < 0 failure or time-out.
 long recevoir(const Socket& socket, char* tampon, std::size_t taille);
-// Everything or false. Never raises SIGPIPE.
-bool envoyerTout(const Socket& socket, std::string_view octets);
+// Everything or false. Never raises SIGPIPE. `encore`: more bytes follow at once, so the system
+// may hold a partial segment back to join them (no small trailing packet waiting for an ACK).
+bool envoyerTout(const Socket& socket, std::string_view octets, bool encore = false);
 // Ends our direction only (a client that has sent its whole request).
 void fermerEnvoi(const Socket& socket);
 // Ends our direction, then drops whatever the peer already sent, so that closing does not

@@ -149,7 +149,7 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
   return ::recv(static_cast<SOCKET>(socket.natif()), tampon, plafond, 0);
 }
 
-bool envoyerTout(const Socket& socket, std::string_view octets) {
+bool envoyerTout(const Socket& socket, std::string_view octets, bool /*encore*/) {
   while (!octets.empty()) {
     const int morceau = octets.size() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(octets.size());
     const int ecrits = ::send(static_cast<SOCKET>(socket.natif()), octets.data(), morceau, 0);
