@@ -6,12 +6,10 @@ import {
   ActionsDocumentsFiche,
   ApercuDocumentModule,
   BarreAlignement,
-  ouvrirWhatsApp,
   type StructureDocument,
 } from "../../documents";
 import { estModeTelephone } from "../../shell/disposition/disposition";
 import { useMesuresFenetre } from "../../shell/disposition/useDisposition";
-import { RETOUR_MODULE } from "../../shell/navigation/notificationsRetour";
 import { droitsDuRole } from "../../shell/roles";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
 import { basculerToutSelectionner, libelleFiche } from "./affichage";
@@ -31,10 +29,10 @@ import {
 } from "./operationsModule";
 import { idFiche } from "./proprietesTable";
 import { FILTRE_TOUS } from "./recherche";
-import { resumeFicheWhatsApp } from "./resumeWhatsApp";
 import { basculerTri } from "./tri";
 import { useDocumentsModule } from "./useDocumentsModule";
 import { useEtatListe } from "./useEtatListe";
+import { useRetourModule } from "./useRetourModule";
 import { validerFiche, type ErreursChamps } from "./validation";
 import {
   valeursAEnregistrer,
@@ -300,15 +298,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     setMessage(`${ids.length} élément(s) supprimé(s) définitivement.`);
   };
 
-  const partagerWhatsApp = async (fiche: ValeursFiche) => {
-    const texte = resumeFicheWhatsApp(module, fiche, structure.nomOrganisme ?? "", devise);
-    await ouvrirWhatsApp(texte);
-    setMessage("WhatsApp ouvert avec le récapitulatif de la fiche.");
-  };
-
   // The shell's back request: close our own top layer, or leave the form or view.
-  const etatRetour = useRef<() => boolean>(() => false);
-  etatRetour.current = () => {
+  useRetourModule(() => {
     if (documents.apercu) return (documents.fermerApercu(), true);
     if (protection) return (setProtection(false), true);
     if (suppression) return (setSuppression(null), true);
@@ -316,14 +307,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     if (vue === "formulaire") return (quitterFormulaire(), true);
     if (vue === "fiche") return (quitterVersListe(), true);
     return false;
-  };
-  useEffect(() => {
-    const surRetour = (evenement: Event) => {
-      if (etatRetour.current()) evenement.preventDefault();
-    };
-    window.addEventListener(RETOUR_MODULE, surRetour);
-    return () => window.removeEventListener(RETOUR_MODULE, surRetour);
-  }, []);
+  });
 
   const idsAffiches = () => affichees.map((l) => idFiche(l.fiche));
   const fichesAffichees = affichees.map((l) => l.fiche);
@@ -362,7 +346,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         onSupprimer={() =>
           demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)
         }
-        onWhatsApp={() => void partagerWhatsApp(fiche)}
+        onWhatsApp={() => void documents.partagerWhatsApp(fiche)}
         actionsDocuments={
           <ActionsDocumentsFiche
             module={module}

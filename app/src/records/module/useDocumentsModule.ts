@@ -10,6 +10,7 @@ import {
   genererFicheVierge,
   imprimerDocumentModule,
   memoriserOrientation,
+  ouvrirWhatsApp,
   orientationPour,
   profilAlignementModule,
   type ApercuOuvert,
@@ -23,6 +24,7 @@ import {
 import { texteErreur } from "../../documents/types";
 import type { DefinitionModule, ValeursFiche } from "../catalogue/types";
 import { dateDuJour } from "../saisie/dates";
+import { resumeFicheWhatsApp } from "./resumeWhatsApp";
 
 export interface ContexteDocuments {
   module: DefinitionModule;
@@ -158,6 +160,14 @@ export function useDocumentsModule(c: ContexteDocuments) {
         "Erreur export PDF : ",
         onMessage,
       ),
+
+    /** The record's summary, handed to WhatsApp without a recipient. */
+    partagerWhatsApp: async (fiche: ValeursFiche) => {
+      await ouvrirWhatsApp(
+        resumeFicheWhatsApp(module, fiche, structure.nomOrganisme ?? "", devise),
+      );
+      onMessage("WhatsApp ouvert avec le récapitulatif de la fiche.");
+    },
 
     /** "Alignement": opens the toolbar (on the first shown cell when nothing is targeted) or closes it. */
     basculerAlignement: (fichesAffichees: readonly ValeursFiche[]) => {
