@@ -153,6 +153,17 @@ it("on a phone: compact list with its totals row, row actions, record view and b
   await capturer("tel-apercu");
   await page.getByTestId("fermer-apercu").click();
   expect(await page.getByTestId("btn-outils-mobile").textContent()).toBe("Outils ▾");
+  // Alignment mode shows the wide table on a phone too, until it is switched off.
+  await page.getByTestId("btn-outils-mobile").click();
+  await page.getByTestId("alignement-cellules-module1").click();
+  await page.getByTestId("barre-alignement-cellules").waitFor();
+  expect(await page.getByTestId("liste-module1").count()).toBe(0);
+  await page.getByRole("checkbox", { name: "Sélectionner PNT-CH-003" }).check();
+  await page.getByRole("button", { name: "Exporter PDF sélection" }).waitFor();
+  await capturer("tel-alignement");
+  await page.getByRole("checkbox", { name: "Sélectionner PNT-CH-003" }).uncheck();
+  await page.getByTestId("btn-outils-mobile").click();
+  await page.getByTestId("alignement-cellules-module1").click();
   await page.getByTestId("recherche-module1").fill("horizon");
   expect(await totaux.locator("td").allTextContents()).toEqual([
     "",
