@@ -28,7 +28,12 @@ describe("création, validation, modification et suppression", () => {
     const donneesModifiees = vi.fn();
     const modifie = vi.fn();
     render(
-      <EcranModule config={caisse} role="proprietaire" onDonneesModifiees={donneesModifiees} onDirtyChange={modifie} />,
+      <EcranModule
+        config={caisse}
+        role="proprietaire"
+        onDonneesModifiees={donneesModifiees}
+        onDirtyChange={modifie}
+      />,
     );
     fireEvent.click(await screen.findByText("Créer le premier élément"));
 
