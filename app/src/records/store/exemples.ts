@@ -1,8 +1,9 @@
 // Example records: generation and clearing, one table at a time.
+import type { Table } from "dexie";
 import { maintenantIso } from "../../commun/horloge";
 import { appliquerCalculs, CatalogueModules } from "../catalogue";
 import type { DefinitionModule } from "../catalogue";
-import { ACTIONS_JOURNAL } from "../journal/actions";
+import { ACTIONS_JOURNAL, type ActionJournal } from "../journal/actions";
 import { ecrireEntreeJournal } from "../journal/journal";
 import { baseCourante } from "./base";
 import { messageEchecBase } from "./erreurs";
@@ -30,63 +31,58 @@ export function fichesExemples(module: DefinitionModule, maintenant: string): Fi
   });
 }
 
-/** Writes the examples whose id is free (an edited or kept example is left alone). */
-export async function genererExemples(utilisateur: string): Promise<Resultat<{ nombre: number }>> {
+/**
+ * Runs `traiter` on every module table, each in its own transaction, then logs the total
+ * under `action`. `nombre` counts what the finished tables did, so a failure message can
+ * tell whether anything was written before it.
+ */
+async function surChaqueTable(
+  utilisateur: string,
+  action: ActionJournal,
+  operation: string,
+  traiter: (table: Table<FicheModule, string>, module: DefinitionModule) => Promise<number>,
+): Promise<Resultat<{ nombre: number }>> {
   const base = baseCourante();
-  const maintenant = maintenantIso();
   let nombre = 0;
   try {
     for (const module of CatalogueModules) {
       const table = base.tableModule(module.table);
-      const fiches = fichesExemples(module, maintenant);
-      nombre += await base.transaction("rw", table, async () => {
-        const existantes = await table.bulkGet(fiches.map((f) => f.id));
-        const nouvelles = fiches.filter((_, i) => existantes[i] === undefined);
-        await table.bulkAdd(nouvelles);
-        return nouvelles.length;
-      });
+      nombre += await base.transaction("rw", table, () => traiter(table, module));
     }
-    await ecrireEntreeJournal(
-      base,
-      utilisateur,
-      ACTIONS_JOURNAL.GENERATION_EXEMPLES,
-      "tous_modules",
-      `nb=${nombre}`,
-    );
+    await ecrireEntreeJournal(base, utilisateur, action, "tous_modules", `nb=${nombre}`);
     return { ok: true, nombre };
   } catch (erreur) {
-    return {
-      ok: false,
-      message: messageEchecBase("Génération des exemples", erreur, nombre === 0),
-    };
+    return { ok: false, message: messageEchecBase(operation, erreur, nombre === 0) };
   }
+}
+
+/** Writes the examples whose id is free (an edited or kept example is left alone). */
+export async function genererExemples(utilisateur: string): Promise<Resultat<{ nombre: number }>> {
+  const maintenant = maintenantIso();
+  return surChaqueTable(
+    utilisateur,
+    ACTIONS_JOURNAL.GENERATION_EXEMPLES,
+    "Génération des exemples",
+    async (table, module) => {
+      const fiches = fichesExemples(module, maintenant);
+      const existantes = await table.bulkGet(fiches.map((f) => f.id));
+      const nouvelles = fiches.filter((_, i) => existantes[i] === undefined);
+      await table.bulkAdd(nouvelles);
+      return nouvelles.length;
+    },
+  );
 }
 
 /** Deletes every record whose `est_exemple` is exactly true; writes no tombstones. */
 export async function effacerExemples(utilisateur: string): Promise<Resultat<{ nombre: number }>> {
-  const base = baseCourante();
-  let nombre = 0;
-  try {
-    for (const module of CatalogueModules) {
-      const table = base.tableModule(module.table);
-      nombre += await base.transaction("rw", table, async () => {
-        const ids = await table.filter((f) => f.est_exemple === true).primaryKeys();
-        await table.bulkDelete(ids);
-        return ids.length;
-      });
-    }
-    await ecrireEntreeJournal(
-      base,
-      utilisateur,
-      ACTIONS_JOURNAL.EFFACEMENT_EXEMPLES,
-      "tous_modules",
-      `nb=${nombre}`,
-    );
-    return { ok: true, nombre };
-  } catch (erreur) {
-    return {
-      ok: false,
-      message: messageEchecBase("Effacement des exemples", erreur, nombre === 0),
-    };
-  }
+  return surChaqueTable(
+    utilisateur,
+    ACTIONS_JOURNAL.EFFACEMENT_EXEMPLES,
+    "Effacement des exemples",
+    async (table) => {
+      const ids = await table.filter((f) => f.est_exemple === true).primaryKeys();
+      await table.bulkDelete(ids);
+      return ids.length;
+    },
+  );
 }
