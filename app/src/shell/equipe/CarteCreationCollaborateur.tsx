@@ -37,7 +37,7 @@ export function CarteCreationCollaborateur(props: {
   };
 
   return (
-    <form class="carte-equipe" onSubmit={creer} aria-labelledby={`${p}-titre`}>
+    <form class="carte-ecran" onSubmit={creer} aria-labelledby={`${p}-titre`}>
       <h3 class="titre-section" id={`${p}-titre`}>
         Créer un collaborateur &amp; générer son invitation (15 min)
       </h3>

@@ -44,7 +44,7 @@ export interface ProprietesEcranEquipe {
 
 function BlocInvitationSimple({ invitation }: { invitation: InvitationEquipe }) {
   return (
-    <div class="carte-equipe bloc-invitation" data-testid="bloc-invitation">
+    <div class="carte-ecran bloc-invitation" data-testid="bloc-invitation">
       <p data-testid="code-invitation-genere">
         Code d'invitation 15 minutes : <strong>{invitation.code}</strong>
       </p>
@@ -135,7 +135,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
         occupe={occupe}
         onCreer={creer}
       />
-      <div class="carte-equipe">
+      <div class="carte-ecran">
         <h3 class="titre-section">Comptes de l'appareil</h3>
         <TableComptes
           comptes={props.comptes}

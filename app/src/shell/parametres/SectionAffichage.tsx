@@ -18,7 +18,7 @@ export function SectionAffichage(props: {
   const prefixe = useId();
   const unite = props.modeTelephone ? "dp" : "px";
   return (
-    <section class="carte-reglages" id="parametres-affichage" aria-labelledby={`${prefixe}-titre`}>
+    <section class="carte-ecran" id="parametres-affichage" aria-labelledby={`${prefixe}-titre`}>
       <h3 class="titre-section" id={`${prefixe}-titre`}>
         Affichage des formulaires, sauvegardes chiffrées et exemples
       </h3>

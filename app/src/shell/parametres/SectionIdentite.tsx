@@ -28,7 +28,7 @@ export function SectionIdentite(props: {
   );
 
   return (
-    <section class="carte-reglages" id="parametres-identite" aria-labelledby={`${prefixe}-titre`}>
+    <section class="carte-ecran" id="parametres-identite" aria-labelledby={`${prefixe}-titre`}>
       <h3 class="titre-section" id={`${prefixe}-titre`}>
         Identité de votre entreprise et documents A4
       </h3>

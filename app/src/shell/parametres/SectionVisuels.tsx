@@ -42,7 +42,7 @@ export function SectionVisuels(props: {
   const { structure } = props;
   const prefixe = useId();
   return (
-    <section class="carte-reglages" id="parametres-visuels" aria-labelledby={`${prefixe}-titre`}>
+    <section class="carte-ecran" id="parametres-visuels" aria-labelledby={`${prefixe}-titre`}>
       <h3 class="titre-section" id={`${prefixe}-titre`}>
         Logo, signature et cachet client sur vos documents A4 (UNI-17)
       </h3>
