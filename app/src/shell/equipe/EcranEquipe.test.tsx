@@ -1,26 +1,14 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { useState } from "preact/hooks";
 import { afterEach, beforeEach, expect, it } from "vitest";
-import { BaseLocale, utiliserBase } from "../../records/store/base";
+import type { BaseLocale } from "../../records/store/base";
 import { lireStructure } from "../parametres/structure";
 import type { CompteUtilisateur } from "../securite/compte";
 import { EcranEquipe } from "./EcranEquipe";
 import { lireComptes } from "./operationsComptes";
+import { baseAvecProprietaire, proprietaire } from "./testEquipe";
 
 let base: BaseLocale;
-let numero = 0;
-
-const proprietaire: CompteUtilisateur = {
-  id: "00000000-0000-4000-8000-000000000001",
-  identifiant: "Patron",
-  nom_affiche: "Patron",
-  nom_complet: "Jean Patron",
-  role: "proprietaire",
-  sel_hex: "00".repeat(16),
-  pin_hash_hex: "11".repeat(32),
-  actif: true,
-  cree_le: "2026-01-01T00:00:00.000Z",
-};
 
 // Stands for the root: holds the account list and re-reads it on request.
 function Racine() {
@@ -46,9 +34,7 @@ const ligne = (identifiant: string) =>
   within(document.querySelector(`tr[data-identifiant="${identifiant}"]`) as HTMLElement);
 
 beforeEach(async () => {
-  base = new BaseLocale(`test-ecran-equipe-${++numero}`);
-  utiliserBase(base);
-  await base.comptes.add(proprietaire as unknown as Record<string, unknown>);
+  base = await baseAvecProprietaire();
 });
 afterEach(async () => {
   cleanup();

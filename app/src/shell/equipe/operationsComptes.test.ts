@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { BaseLocale, utiliserBase } from "../../records/store/base";
+import type { BaseLocale } from "../../records/store/base";
 import { verifierJournal } from "../../records/journal/journal";
 import type { CompteUtilisateur } from "../securite/compte";
 import { deriverEmpreinte } from "../securite/empreinte";
@@ -9,21 +9,9 @@ import {
   MESSAGE_SAISIE_COLLABORATEUR_INCOMPLETE,
   type SaisieCollaborateur,
 } from "./creationCollaborateur";
+import { baseAvecProprietaire, proprietaire } from "./testEquipe";
 
 let base: BaseLocale;
-let numero = 0;
-
-const proprietaire: CompteUtilisateur = {
-  id: "00000000-0000-4000-8000-000000000001",
-  identifiant: "Patron",
-  nom_affiche: "Patron",
-  nom_complet: "Jean Patron",
-  role: "proprietaire",
-  sel_hex: "00".repeat(16),
-  pin_hash_hex: "11".repeat(32),
-  actif: true,
-  cree_le: "2026-01-01T00:00:00.000Z",
-};
 
 const saisieValide: SaisieCollaborateur = {
   nomComplet: "  Aline Mabiala ",
@@ -57,9 +45,7 @@ async function creer(saisie: Partial<SaisieCollaborateur>, deriver = deriverRapi
 }
 
 beforeEach(async () => {
-  base = new BaseLocale(`test-equipe-${++numero}`);
-  utiliserBase(base);
-  await base.comptes.add(proprietaire as unknown as Record<string, unknown>);
+  base = await baseAvecProprietaire();
 });
 afterEach(async () => {
   await base.delete();
