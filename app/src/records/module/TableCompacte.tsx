@@ -6,9 +6,9 @@ import { colonnesListeCompacte, type ColonneCompacte } from "../presentation";
 import { estExemple, totalColonne } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
+import { CaseToutSelectionner, CorpsFenetre, LigneSelectionnable, marqueTri } from "./piecesTable";
 import { idFiche, type ProprietesTable } from "./proprietesTable";
 import { texteValeur, type FicheIndexee } from "./recherche";
-import { marqueTri } from "./TableLarge";
 
 const HAUTEUR_LIGNE = 48;
 
@@ -27,7 +27,7 @@ function largeurColonne(colonne: ColonneCompacte, total: string | undefined): st
 export function TableCompacte(props: ProprietesTable) {
   const { module, lignes, tri, selection, devise } = props;
   const colonnes = useMemo(() => colonnesListeCompacte(module), [module]);
-  const { corps, debut, fin, espaceAvant, espaceApres } = useFenetre(lignes.length, HAUTEUR_LIGNE);
+  const fenetre = useFenetre(lignes.length, HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
   const avecTotaux = lignes.length > 0 && colonnes.some((c) => c.estMontant);
   const totaux = useMemo(() => {
@@ -46,15 +46,13 @@ export function TableCompacte(props: ProprietesTable) {
     const id = idFiche(fiche);
     const premiere = texteValeur(fiche[module.colonnes[0] ?? colonnes[0]?.cle]) || id;
     return (
-      <tr key={id} class={selection.has(id) ? "ligne-selectionnee" : undefined}>
-        <td class="cellule-choix">
-          <input
-            type="checkbox"
-            aria-label={`Sélectionner ${premiere}`}
-            checked={selection.has(id)}
-            onChange={() => props.onBasculerSelection(id)}
-          />
-        </td>
+      <LigneSelectionnable
+        key={id}
+        id={id}
+        libelle={premiere}
+        selection={selection}
+        onBasculer={props.onBasculerSelection}
+      >
         {colonnes.map((colonne, i) => {
           const valeur = fiche[colonne.cle];
           const texte = texteValeur(valeur);
@@ -86,7 +84,7 @@ export function TableCompacte(props: ProprietesTable) {
             ⋮
           </button>
         </td>
-      </tr>
+      </LigneSelectionnable>
     );
   };
 
@@ -95,14 +93,7 @@ export function TableCompacte(props: ProprietesTable) {
       <table class="table-module table-compacte" data-testid={`liste-${module.id}`}>
         <thead>
           <tr>
-            <th class="cellule-choix">
-              <input
-                type="checkbox"
-                aria-label="Tout sélectionner"
-                checked={toutCoche}
-                onChange={props.onToutSelectionner}
-              />
-            </th>
+            <CaseToutSelectionner coche={toutCoche} onChange={props.onToutSelectionner} />
             {colonnes.map((colonne) => (
               <th
                 key={colonne.cle}
@@ -117,11 +108,9 @@ export function TableCompacte(props: ProprietesTable) {
             <th aria-label="Actions">⋮</th>
           </tr>
         </thead>
-        <tbody ref={corps}>
-          {espaceAvant > 0 && <tr aria-hidden="true" style={{ height: `${espaceAvant}px` }} />}
-          {lignes.slice(debut, fin).map(ligne)}
-          {espaceApres > 0 && <tr aria-hidden="true" style={{ height: `${espaceApres}px` }} />}
-        </tbody>
+        <CorpsFenetre fenetre={fenetre}>
+          {lignes.slice(fenetre.debut, fenetre.fin).map(ligne)}
+        </CorpsFenetre>
         {avecTotaux && (
           <tfoot>
             <tr class="ligne-totaux" data-testid={`ligne-totaux-${module.id}`}>

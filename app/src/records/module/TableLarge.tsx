@@ -18,7 +18,7 @@ import { estExemple } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
 import { texteValeur, type FicheIndexee } from "./recherche";
-import type { EtatTri } from "./tri";
+import { CaseToutSelectionner, CorpsFenetre, LigneSelectionnable, marqueTri } from "./piecesTable";
 import { idFiche, type AlignementTable, type ProprietesTable } from "./proprietesTable";
 
 const HAUTEUR_LIGNE = 48;
@@ -69,11 +69,6 @@ export function celluleValeur(
   return texteValeur(valeur);
 }
 
-export function marqueTri(tri: EtatTri | null, cle: string, asc: string, desc: string): string {
-  if (!tri || tri.colonne !== cle) return "";
-  return tri.sens === "asc" ? asc : desc;
-}
-
 export function TableLarge(props: ProprietesTable) {
   const { module, lignes, tri, selection, alignement } = props;
   const colonnes = module.colonnes.slice(0, 6).map((cle) => {
@@ -81,25 +76,20 @@ export function TableLarge(props: ProprietesTable) {
     return { cle, libelle: champ?.libelle ?? cle, type: champ?.type ?? "texte" };
   });
   const confort = !!alignement && utiliseConfort(alignement.profil);
-  const { corps, debut, fin, espaceAvant, espaceApres } = useFenetre(
-    lignes.length,
-    confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE,
-  );
+  const fenetre = useFenetre(lignes.length, confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
 
   const ligne = ({ fiche }: FicheIndexee, rang: number) => {
     const id = idFiche(fiche);
     const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
     return (
-      <tr key={id} class={selection.has(id) ? "ligne-selectionnee" : undefined}>
-        <td class="cellule-choix">
-          <input
-            type="checkbox"
-            aria-label={`Sélectionner ${premiere}`}
-            checked={selection.has(id)}
-            onChange={() => props.onBasculerSelection(id)}
-          />
-        </td>
+      <LigneSelectionnable
+        key={id}
+        id={id}
+        libelle={premiere}
+        selection={selection}
+        onBasculer={props.onBasculerSelection}
+      >
         {colonnes.map(({ cle, libelle, type }, i) => {
           const contenu = celluleValeur(module, cle, fiche, props.devise);
           const cibler = (ouvrir: boolean) =>
@@ -134,7 +124,7 @@ export function TableLarge(props: ProprietesTable) {
             </button>
           )}
         </td>
-      </tr>
+      </LigneSelectionnable>
     );
   };
 
@@ -143,15 +133,11 @@ export function TableLarge(props: ProprietesTable) {
       <table class={`table-module table-large${confort ? " table-confort" : ""}`}>
         <thead>
           <tr>
-            <th class="cellule-choix">
-              <input
-                type="checkbox"
-                aria-label="Tout sélectionner"
-                title="Tout sélectionner"
-                checked={toutCoche}
-                onChange={props.onToutSelectionner}
-              />
-            </th>
+            <CaseToutSelectionner
+              coche={toutCoche}
+              onChange={props.onToutSelectionner}
+              title="Tout sélectionner"
+            />
             {colonnes.map(({ cle, libelle, type }) => {
               const cibler = (ouvrir: boolean) =>
                 alignement?.onCibler(cibleEntete(cle, libelle, type), ouvrir);
@@ -189,11 +175,9 @@ export function TableLarge(props: ProprietesTable) {
             <th>Actions</th>
           </tr>
         </thead>
-        <tbody ref={corps}>
-          {espaceAvant > 0 && <tr aria-hidden="true" style={{ height: `${espaceAvant}px` }} />}
-          {lignes.slice(debut, fin).map((l, i) => ligne(l, debut + i))}
-          {espaceApres > 0 && <tr aria-hidden="true" style={{ height: `${espaceApres}px` }} />}
-        </tbody>
+        <CorpsFenetre fenetre={fenetre}>
+          {lignes.slice(fenetre.debut, fenetre.fin).map((l, i) => ligne(l, fenetre.debut + i))}
+        </CorpsFenetre>
       </table>
     </div>
   );
