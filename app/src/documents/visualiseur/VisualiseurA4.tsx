@@ -46,6 +46,12 @@ export interface ProprietesVisualiseurA4 extends Omit<
   statutOperation?: string;
 }
 
+/** The two fitted zoom modes and their buttons. */
+const MODES_AJUSTES: { mode: ModeZoom; libelle: string; titre: string; testId: string }[] = [
+  { mode: "largeur", libelle: "Largeur", titre: "Ajuster à la largeur", testId: "doc-zoom-fit" },
+  { mode: "page", libelle: "Page", titre: "Ajuster à la page entière", testId: "doc-zoom-page" },
+];
+
 export function VisualiseurA4(p: ProprietesVisualiseurA4) {
   const orientation: Orientation = p.orientation === "landscape" ? "landscape" : "portrait";
   const court = orientation === "landscape" ? "Paysage" : "Portrait";
@@ -212,7 +218,12 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
     }
   };
 
-  const boutonMode = (m: ModeZoom) => (mode === m ? "doc-vis-bouton actif" : "doc-vis-bouton");
+  const classeBouton = (actif: boolean) => (actif ? "doc-vis-bouton actif" : "doc-vis-bouton");
+  // A step of the zoom buttons leaves the fitted modes.
+  const zoomer = (pas: (zoom: number) => number) => {
+    setMode("manuel");
+    setZoom(pas(zoom));
+  };
 
   return (
     <div class="doc-vis-fond">
@@ -258,7 +269,7 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
                 type="button"
                 role="radio"
                 aria-checked={orientation === o}
-                class={orientation === o ? "doc-vis-bouton actif" : "doc-vis-bouton"}
+                class={classeBouton(orientation === o)}
                 data-testid={`orientation-apercu-${o}`}
                 onClick={() => p.onChangerOrientation(o)}
               >
@@ -272,10 +283,7 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
               class="doc-vis-bouton"
               aria-label="Zoom arrière"
               data-testid="doc-zoom-moins"
-              onClick={() => {
-                setMode("manuel");
-                setZoom(zoomMoins(zoom));
-              }}
+              onClick={() => zoomer(zoomMoins)}
             >
               −
             </button>
@@ -287,34 +295,25 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
               class="doc-vis-bouton"
               aria-label="Zoom avant"
               data-testid="doc-zoom-plus"
-              onClick={() => {
-                setMode("manuel");
-                setZoom(zoomPlus(zoom));
-              }}
+              onClick={() => zoomer(zoomPlus)}
             >
               +
             </button>
+            {MODES_AJUSTES.map(({ mode: m, libelle, titre, testId }) => (
+              <button
+                key={m}
+                type="button"
+                class={classeBouton(mode === m)}
+                title={titre}
+                data-testid={testId}
+                onClick={() => setMode(m)}
+              >
+                {libelle}
+              </button>
+            ))}
             <button
               type="button"
-              class={boutonMode("largeur")}
-              title="Ajuster à la largeur"
-              data-testid="doc-zoom-fit"
-              onClick={() => setMode("largeur")}
-            >
-              Largeur
-            </button>
-            <button
-              type="button"
-              class={boutonMode("page")}
-              title="Ajuster à la page entière"
-              data-testid="doc-zoom-page"
-              onClick={() => setMode("page")}
-            >
-              Page
-            </button>
-            <button
-              type="button"
-              class={pleinEcran ? "doc-vis-bouton actif" : "doc-vis-bouton"}
+              class={classeBouton(pleinEcran)}
               data-testid="doc-plein-ecran"
               onClick={() => setPleinEcran(!pleinEcran)}
             >
