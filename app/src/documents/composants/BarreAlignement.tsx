@@ -27,12 +27,8 @@ export interface ProprietesBarreAlignement {
   onChangerProfil: (profil: ProfilAlignementTableau) => void;
 }
 
-interface Bouton {
-  testId: string;
-  libelle: string;
-  changement: AlignementCellule;
-  actif: boolean;
-}
+/** A value of one setting of the bar, with its button's label. */
+type Option<K extends keyof AlignementCellule> = [NonNullable<AlignementCellule[K]>, string];
 
 export function BarreAlignement({
   idModule,
@@ -48,22 +44,33 @@ export function BarreAlignement({
     if (nouveau !== profil) onChangerProfil(memoriserProfilAlignement(idModule, nouveau));
   };
 
-  const groupe = (titre: string, boutons: Bouton[], desactive: boolean) => (
+  // One button per value of a setting; its test id is "align-<setting>-<value>".
+  const groupe = <K extends keyof AlignementCellule>(
+    titre: string,
+    reglage: K,
+    options: Option<K>[],
+    desactive: boolean,
+  ) => (
     <div role="group" aria-label={titre} class="doc-groupe-alignement">
       <span>{titre}</span>
-      {boutons.map((b) => (
-        <button
-          key={b.testId}
-          type="button"
-          class={b.actif ? "doc-bouton actif" : "doc-bouton"}
-          aria-pressed={b.actif}
-          data-testid={b.testId}
-          disabled={desactive}
-          onClick={() => appliquer(b.changement)}
-        >
-          {b.libelle}
-        </button>
-      ))}
+      {options.map(([valeur, libelle]) => {
+        const enCours = actif[reglage] === valeur;
+        const changement: AlignementCellule = {};
+        changement[reglage] = valeur;
+        return (
+          <button
+            key={valeur}
+            type="button"
+            class={enCours ? "doc-bouton actif" : "doc-bouton"}
+            aria-pressed={enCours}
+            data-testid={`align-${reglage}-${valeur}`}
+            disabled={desactive}
+            onClick={() => appliquer(changement)}
+          >
+            {libelle}
+          </button>
+        );
+      })}
     </div>
   );
 
@@ -94,73 +101,31 @@ export function BarreAlignement({
       </div>
       {groupe(
         "Horizontal",
+        "h",
         [
-          {
-            testId: "align-h-left",
-            libelle: "Gauche",
-            changement: { h: "left" },
-            actif: actif.h === "left",
-          },
-          {
-            testId: "align-h-center",
-            libelle: "Centré",
-            changement: { h: "center" },
-            actif: actif.h === "center",
-          },
-          {
-            testId: "align-h-right",
-            libelle: "Droite",
-            changement: { h: "right" },
-            actif: actif.h === "right",
-          },
+          ["left", "Gauche"],
+          ["center", "Centré"],
+          ["right", "Droite"],
         ],
         !cible,
       )}
       {groupe(
         "Vertical",
+        "v",
         [
-          {
-            testId: "align-v-top",
-            libelle: "Haut",
-            changement: { v: "top" },
-            actif: actif.v === "top",
-          },
-          {
-            testId: "align-v-middle",
-            libelle: "Milieu",
-            changement: { v: "middle" },
-            actif: actif.v === "middle",
-          },
-          {
-            testId: "align-v-bottom",
-            libelle: "Bas",
-            changement: { v: "bottom" },
-            actif: actif.v === "bottom",
-          },
+          ["top", "Haut"],
+          ["middle", "Milieu"],
+          ["bottom", "Bas"],
         ],
         !cible,
       )}
       {groupe(
         "Marges",
+        "pad",
         [
-          {
-            testId: "align-pad-compact",
-            libelle: "Compact",
-            changement: { pad: "compact" },
-            actif: actif.pad === "compact",
-          },
-          {
-            testId: "align-pad-normal",
-            libelle: "Normal",
-            changement: { pad: "normal" },
-            actif: actif.pad === "normal",
-          },
-          {
-            testId: "align-pad-confort",
-            libelle: "Confort",
-            changement: { pad: "confort" },
-            actif: actif.pad === "confort",
-          },
+          ["compact", "Compact"],
+          ["normal", "Normal"],
+          ["confort", "Confort"],
         ],
         false,
       )}
