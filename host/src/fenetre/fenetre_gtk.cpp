@@ -213,13 +213,8 @@ void terminerEssai(EtatFenetre* etat, int code) {
 
 void ecrireCapture(GObject* source, GAsyncResult* resultat, gpointer donnees);
 
-void afficherResultatEtFermer(EtatFenetre* etat) {
-  std::cout << "ZOBRIX_ESSAI=" << etat->resultat_essai << std::endl;
-  terminerEssai(etat, 0);
-}
-
-void ecrireResultatEssai(GObject* source, GAsyncResult* resultat, gpointer donnees) {
-  auto* etat = static_cast<EtatFenetre*>(donnees);
+// The value of a finished script call, or null once the failure is printed and the run ended.
+JSCValue* valeurScriptEssai(EtatFenetre* etat, GObject* source, GAsyncResult* resultat) {
   GError* erreur = nullptr;
   JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
                                                                            resultat, &erreur);
@@ -227,8 +222,19 @@ void ecrireResultatEssai(GObject* source, GAsyncResult* resultat, gpointer donne
     std::cout << "ZOBRIX_ESSAI_ERREUR=" << erreur->message << std::endl;
     g_error_free(erreur);
     terminerEssai(etat, 3);
-    return;
   }
+  return valeur;
+}
+
+void afficherResultatEtFermer(EtatFenetre* etat) {
+  std::cout << "ZOBRIX_ESSAI=" << etat->resultat_essai << std::endl;
+  terminerEssai(etat, 0);
+}
+
+void ecrireResultatEssai(GObject* source, GAsyncResult* resultat, gpointer donnees) {
+  auto* etat = static_cast<EtatFenetre*>(donnees);
+  JSCValue* valeur = valeurScriptEssai(etat, source, resultat);
+  if (valeur == nullptr) return;
   gchar* json = jsc_value_to_json(valeur, 0);
   etat->resultat_essai = json ? json : "null";
   g_free(json);
@@ -267,15 +273,8 @@ void ecrireCapture(GObject* source, GAsyncResult* resultat, gpointer donnees) {
 
 void apresMontage(GObject* source, GAsyncResult* resultat, gpointer donnees) {
   auto* etat = static_cast<EtatFenetre*>(donnees);
-  GError* erreur = nullptr;
-  JSCValue* valeur = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                           resultat, &erreur);
-  if (valeur == nullptr) {
-    std::cout << "ZOBRIX_ESSAI_ERREUR=" << erreur->message << std::endl;
-    g_error_free(erreur);
-    terminerEssai(etat, 3);
-    return;
-  }
+  JSCValue* valeur = valeurScriptEssai(etat, source, resultat);
+  if (valeur == nullptr) return;
   g_object_unref(valeur);
   const std::string& corps = *etat->configuration->script_essai;
   webkit_web_view_call_async_javascript_function(

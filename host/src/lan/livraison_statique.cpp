@@ -4,13 +4,11 @@
 #include <iterator>
 #include <optional>
 
+#include "ressources/types_contenu.hpp"
+
 namespace zobrix {
 
 namespace {
-
-bool finitPar(std::string_view texte, std::string_view fin) {
-  return texte.size() >= fin.size() && texte.substr(texte.size() - fin.size()) == fin;
-}
 
 std::optional<std::string> lireFichier(const std::filesystem::path& chemin) {
   std::error_code erreur;
@@ -31,7 +29,7 @@ std::optional<ReponseHttp> chercherFichier(const TableRessources& ressources,
   const std::filesystem::path relatifChemin(std::string{relatif});
   if (relatifChemin.has_root_path()) return std::nullopt;  // "C:/…" would leave the folder
   if (auto octets = lireFichier(dossier_dist / relatifChemin)) {
-    return ReponseHttp{200, typeContenuFichier(relatif), std::move(*octets), {}};
+    return ReponseHttp{200, std::string(typeContenuPourChemin(relatif)), std::move(*octets), {}};
   }
   return std::nullopt;
 }
@@ -53,34 +51,6 @@ std::string insererMarqueur(std::string page) {
     page.insert(finTete, kMarqueurServeurWifi);
   }
   return page;
-}
-
-std::string typeContenuFichier(std::string_view chemin) {
-  if (chemin.size() < 3) return "application/octet-stream";
-  std::string minuscule(chemin);
-  for (char& c : minuscule) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  const struct {
-    std::string_view extension;
-    std::string_view type;
-  } kTypes[] = {
-      {".html", "text/html; charset=utf-8"},
-      {".js", "application/javascript; charset=utf-8"},
-      {".mjs", "application/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},
-      {".svg", "image/svg+xml"},
-      {".png", "image/png"},
-      {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},
-      {".json", "application/json; charset=utf-8"},
-      {".woff2", "font/woff2"},
-      {".ico", "image/x-icon"},
-  };
-  for (const auto& [extension, type] : kTypes) {
-    if (finitPar(minuscule, extension)) return std::string(type);
-  }
-  return "application/octet-stream";
 }
 
 ReponseHttp livrerStatique(const TableRessources& ressources,

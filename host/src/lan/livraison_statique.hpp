@@ -20,7 +20,5 @@ ReponseHttp livrerStatique(const TableRessources& ressources,
 
 // The marker inserted before the first "</head>", or appended when there is none.
 std::string insererMarqueur(std::string page);
-// Content type of a file of the dist folder from its lower-cased extension.
-std::string typeContenuFichier(std::string_view chemin);
 
 }  // namespace zobrix

@@ -3,7 +3,6 @@
 // Test bench of the LAN server: a small asset table, a clock the test moves, a probe that never
 // touches the network, a temporary folder for wifi_state.json, and a client on 127.0.0.1.
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,20 +13,11 @@
 #include <vector>
 
 #include "client_brut.hpp"
+#include "compression_essai.hpp"
 #include "lan/etat_serveur_wifi.hpp"
 #include "lan/json_wifi.hpp"
 
 namespace zobrix::test {
-
-inline std::string brotli(const std::string& texte) {
-  std::string sortie(BrotliEncoderMaxCompressedSize(texte.size()) + 16, '\0');
-  std::size_t taille = sortie.size();
-  BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                        texte.size(), reinterpret_cast<const uint8_t*>(texte.data()), &taille,
-                        reinterpret_cast<uint8_t*>(sortie.data()));
-  sortie.resize(taille);
-  return sortie;
-}
 
 inline const std::string kPageEntree =
     "<!doctype html><html lang=\"fr\"><head><title>Z</title></head><body><div id=\"root\">"
@@ -41,7 +31,7 @@ struct RessourcesEssai {
   explicit RessourcesEssai(bool avec_page = true) {
     std::vector<EntreeRessource> entrees;
     const auto ajouter = [&](std::string_view chemin, std::string_view type, const std::string& c) {
-      octets.push_back(std::make_unique<std::string>(brotli(c)));
+      octets.push_back(std::make_unique<std::string>(essai::compresserBrotli(c)));
       entrees.push_back({chemin, type, *octets.back()});
     };
     if (avec_page) ajouter("/index.html", "text/html; charset=utf-8", kPageEntree);

@@ -64,22 +64,6 @@ TEST(LivraisonStatique, MarqueurEtDossierDeSecours) {
   EXPECT_EQ(insererMarqueur("<p>x</p>"),
             "<p>x</p><meta name=\"zobrix-wifi-host\" content=\"1\" />");
 
-  const struct {
-    const char* chemin;
-    const char* type;
-  } types[] = {{"a.HTML", "text/html; charset=utf-8"},
-               {"x.mjs", "application/javascript; charset=utf-8"},
-               {"s.css", "text/css; charset=utf-8"},
-               {"i.svg", "image/svg+xml"},
-               {"i.PNG", "image/png"},
-               {"p.jpeg", "image/jpeg"},
-               {"d.json", "application/json; charset=utf-8"},
-               {"f.woff2", "font/woff2"},
-               {"f.ico", "image/x-icon"},
-               {"a.b", "application/octet-stream"},
-               {"js", "application/octet-stream"}};
-  for (const auto& t : types) EXPECT_EQ(typeContenuFichier(t.chemin), t.type) << t.chemin;
-
   // Without an entry page in the table, files come from the dist folder.
   const auto dossier = dossierTemporaire();
   std::filesystem::create_directories(dossier / "dist" / "assets");

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <brotli/encode.h>
-
 #include <set>
 
 #include "commandes/pont_commandes.hpp"
+#include "compression_essai.hpp"
 #include "navigateur/acces_navigateur.hpp"
 
 namespace zobrix {
@@ -12,16 +11,6 @@ namespace {
 using nlohmann::json;
 
 const std::string kJeton(64, 'a');
-
-std::string compresser(const std::string& brut) {
-  std::string sortie(BrotliEncoderMaxCompressedSize(brut.size()) + 16, '\0');
-  std::size_t taille = sortie.size();
-  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, brut.size(),
-                        reinterpret_cast<const std::uint8_t*>(brut.data()), &taille,
-                        reinterpret_cast<std::uint8_t*>(sortie.data()));
-  sortie.resize(taille);
-  return sortie;
-}
 
 class AccesNavigateur : public ::testing::Test {
  protected:
@@ -46,8 +35,8 @@ class AccesNavigateur : public ::testing::Test {
 
   ReponseHttp traiter(const RequeteHttp& r) { return traiterRequeteNavigateur(r, contexte); }
 
-  const std::string page = compresser("<html>page</html>");
-  const std::string script = compresser("console.log(1)");
+  const std::string page = essai::compresserBrotli("<html>page</html>");
+  const std::string script = essai::compresserBrotli("console.log(1)");
   const TableRessources ressources{{
       {"/index.html", "text/html; charset=utf-8", page},
       {"/assets/index-a1.js", "application/javascript; charset=utf-8", script},
@@ -139,10 +128,10 @@ TEST_F(AccesNavigateur, EnveloppeDesReponsesDeCommande) {
 }
 
 TEST_F(AccesNavigateur, LivreLInterfaceEmbarquee) {
-  const ReponseHttp script = traiter(requete("GET", "/assets/index-a1.js", "127.0.0.1:4321"));
-  EXPECT_EQ(script.statut, 200);
-  EXPECT_EQ(script.type_contenu, "application/javascript; charset=utf-8");
-  EXPECT_EQ(script.corps, "console.log(1)");
+  const ReponseHttp fichierJs = traiter(requete("GET", "/assets/index-a1.js", "127.0.0.1:4321"));
+  EXPECT_EQ(fichierJs.statut, 200);
+  EXPECT_EQ(fichierJs.type_contenu, "application/javascript; charset=utf-8");
+  EXPECT_EQ(fichierJs.corps, "console.log(1)");
   const ReponseHttp route = traiter(requete("HEAD", "/une/route", "127.0.0.1:4321", std::nullopt));
   EXPECT_EQ(route.statut, 200);
   EXPECT_EQ(route.corps, "<html>page</html>");

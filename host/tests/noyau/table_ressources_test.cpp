@@ -1,30 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <brotli/encode.h>
-
+#include "compression_essai.hpp"
 #include "ressources/table_ressources.hpp"
 #include "ressources/types_contenu.hpp"
 
 namespace zobrix {
 namespace {
 
-std::string compresser(const std::string& brut) {
-  std::string sortie(BrotliEncoderMaxCompressedSize(brut.size()) + 16, '\0');
-  std::size_t taille = sortie.size();
-  BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, brut.size(),
-                        reinterpret_cast<const std::uint8_t*>(brut.data()), &taille,
-                        reinterpret_cast<std::uint8_t*>(sortie.data()));
-  sortie.resize(taille);
-  return sortie;
-}
-
 class RechercheRessources : public ::testing::Test {
  protected:
-  const std::string page = compresser("<html>entrée</html>");
-  const std::string aide = compresser("aide");
-  const std::string guide = compresser("guide");
-  const std::string logo = compresser(std::string(5000, '\x89'));
-  const std::string cafe = compresser("café");
+  const std::string page = essai::compresserBrotli("<html>entrée</html>");
+  const std::string aide = essai::compresserBrotli("aide");
+  const std::string guide = essai::compresserBrotli("guide");
+  const std::string logo = essai::compresserBrotli(std::string(5000, '\x89'));
+  const std::string cafe = essai::compresserBrotli("café");
   const TableRessources table{{
       {"/index.html", "text/html; charset=utf-8", page},
       {"/aide.html", "text/html; charset=utf-8", aide},
@@ -95,6 +84,9 @@ TEST(TypesContenu, SelonLExtensionEnMinuscules) {
       {"/sans-extension", "application/octet-stream"},
       {"/dossier.d/fichier", "application/octet-stream"},
       {"/a.", "application/octet-stream"},
+      {"a.HTML", "text/html; charset=utf-8"},  // dist-relative paths of the LAN delivery
+      {"a.b", "application/octet-stream"},
+      {"js", "application/octet-stream"},
   };
   for (const auto& c : cas) EXPECT_EQ(typeContenuPourChemin(c.chemin), c.type) << c.chemin;
 }
