@@ -1,68 +1,31 @@
 // Documents end to end: the real host in browser mode serving the real build. A module
 // list is previewed and saved as a PDF, which must land in the user's Documents under
 // the application folder; a save the host cannot write is reported, never downloaded.
-import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import { readdirSync, rmSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { type Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
+import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
 
-const EXECUTABLE = resolve(__dirname, "../build/zobrix");
 const DOSSIER_APPLICATION = "ZOBRIX Diveviz Evorarir Edi";
 
-let hote: ChildProcess | undefined;
-let navigateur: Browser | undefined;
-let profil = "";
-let adresse = "";
-
-function demarrerHote(): Promise<string> {
-  profil = mkdtempSync(join(tmpdir(), "zobrix-e2e-documents-"));
-  return new Promise((resoudre, rejeter) => {
-    const processus = spawn(EXECUTABLE, ["--navigateur"], {
-      env: { ...process.env, USERPROFILE: profil, LOCALAPPDATA: profil },
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    hote = processus;
-    let sortie = "";
-    const delai = setTimeout(() => rejeter(new Error(`pas d'adresse : ${sortie}`)), 20_000);
-    processus.stdout.on("data", (morceau: Buffer) => {
-      sortie += morceau.toString();
-      const trouve = /ZOBRIX_URL=(\S+)/.exec(sortie);
-      if (trouve) {
-        clearTimeout(delai);
-        resoudre(trouve[1]);
-      }
-    });
-    processus.on("exit", (code) => rejeter(new Error(`hôte arrêté (${code}) : ${sortie}`)));
-  });
-}
+let zobrix: ZobrixLance | undefined;
 
 beforeAll(async () => {
-  adresse = await demarrerHote();
-  navigateur = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: [
-      "--headless",
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--no-first-run",
-    ],
+  zobrix = await lancerZobrix({
+    contexte: { viewport: { width: 1280, height: 860 } },
+    naviguer: false,
   });
 });
 
 afterAll(async () => {
-  await page?.context().close();
-  await navigateur?.close();
-  hote?.kill();
-  if (profil) rmSync(profil, { recursive: true, force: true });
+  await zobrix?.fermer();
 });
 
 /** First run with an owner, then the example records. */
 async function preparer(page: Page): Promise<void> {
-  await page.goto(adresse);
+  await page.goto(zobrix!.url);
   await page.getByTestId("ecran-initialisation").waitFor();
   await page.getByTestId("champ-identifiant").fill("Chef Mbemba");
   await page.getByTestId("champ-pin").fill("246810");
@@ -78,8 +41,7 @@ async function preparer(page: Page): Promise<void> {
 let page: Page;
 
 it("remembers the default orientations chosen in the settings", async () => {
-  const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 860 } });
-  page = await contexte.newPage();
+  page = zobrix!.page;
   await preparer(page);
   await page.getByTestId("bouton-parametres").click();
   await page.getByTestId("bloc-orientation-parametres").waitFor();
@@ -117,7 +79,7 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
       timeout: 30_000,
     });
 
-  const dossier = join(profil, "Documents", DOSSIER_APPLICATION);
+  const dossier = join(zobrix!.dossierUtilisateur, "Documents", DOSSIER_APPLICATION);
   const fichiers = readdirSync(dossier).filter((nom) => /^module1-landscape-\d+\.pdf$/.test(nom));
   expect(fichiers).toHaveLength(1);
   const chemin = join(dossier, fichiers[0]);

@@ -1,61 +1,20 @@
 // Team accounts, roles, organisation country and theme, end to end: the real host
 // in browser mode serving the real build, driven by Debian's Chromium.
-import { spawn, type ChildProcess } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { chromium, type Browser, type Page } from "playwright-core";
+import { type Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
+import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
 
-const EXECUTABLE = resolve(__dirname, "../build/zobrix");
-
-let hote: ChildProcess | undefined;
-let navigateur: Browser | undefined;
-let dossier = "";
-let adresse = "";
-
-/** Starts `zobrix --navigateur` and waits for the address line it prints. */
-function demarrerHote(): Promise<string> {
-  dossier = mkdtempSync(join(tmpdir(), "zobrix-e2e-equipe-"));
-  return new Promise((resoudre, rejeter) => {
-    const processus = spawn(EXECUTABLE, ["--navigateur"], {
-      env: { ...process.env, USERPROFILE: dossier, LOCALAPPDATA: dossier },
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    hote = processus;
-    let sortie = "";
-    const delai = setTimeout(() => rejeter(new Error(`pas d'adresse : ${sortie}`)), 20_000);
-    processus.stdout.on("data", (morceau: Buffer) => {
-      sortie += morceau.toString();
-      const trouve = /ZOBRIX_URL=(\S+)/.exec(sortie);
-      if (trouve) {
-        clearTimeout(delai);
-        resoudre(trouve[1]);
-      }
-    });
-    processus.on("exit", (code) => rejeter(new Error(`hôte arrêté (${code}) : ${sortie}`)));
-  });
-}
+let zobrix: ZobrixLance | undefined;
 
 beforeAll(async () => {
-  adresse = await demarrerHote();
-  navigateur = await chromium.launch({
-    executablePath: "/usr/bin/chromium",
-    args: [
-      "--headless",
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--no-first-run",
-    ],
+  zobrix = await lancerZobrix({
+    contexte: { viewport: { width: 1280, height: 900 } },
+    naviguer: false,
   });
 });
 
 afterAll(async () => {
-  await navigateur?.close();
-  hote?.kill();
-  if (dossier) rmSync(dossier, { recursive: true, force: true });
+  await zobrix?.fermer();
 });
 
 async function deverrouiller(page: Page, identifiant: string, pin: string) {
@@ -69,11 +28,10 @@ async function deverrouiller(page: Page, identifiant: string, pin: string) {
 }
 
 it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", async () => {
-  const contexte = await navigateur!.newContext({ viewport: { width: 1280, height: 900 } });
-  const page = await contexte.newPage();
+  const page = zobrix!.page;
   const erreurs: string[] = [];
   page.on("pageerror", (e) => erreurs.push(e.message));
-  await page.goto(adresse);
+  await page.goto(zobrix!.url);
 
   // First start: the owner with the default country.
   await page.getByTestId("champ-pin").fill("123456");
@@ -181,5 +139,4 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
     .poll(() => page.getByTestId("ecran-connexion").innerText())
     .toContain("Ce compte a été révoqué par le Propriétaire.");
   expect(erreurs).toEqual([]);
-  await contexte.close();
 });

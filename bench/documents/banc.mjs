@@ -5,7 +5,7 @@
 // the page), and screenshots of the A4 viewer into /tmp/zobrix-captures-documents.
 // Usage: node bench/documents/banc.mjs
 import { build, preview } from "vite";
-import { chromium } from "playwright-core";
+import { lancerChromium } from "../commun/chromium.mjs";
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
@@ -18,18 +18,7 @@ const serveur = await preview({
   configFile: path.join(ici, "vite.config.ts"),
   preview: { host: "127.0.0.1", port: 0, strictPort: false },
 });
-const navigateur = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--no-first-run",
-    "--enable-precise-memory-info",
-  ],
-});
+const navigateur = await lancerChromium(["--enable-precise-memory-info"]);
 const adresse = serveur.resolvedUrls.local[0];
 const mo = (octets) => `${(octets / 1048576).toFixed(1)} Mo`;
 

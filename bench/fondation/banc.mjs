@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants } from "node:zlib";
-import { chromium } from "playwright-core";
+import { lancerChromium } from "../commun/chromium.mjs";
 
 const racine = resolve(fileURLToPath(import.meta.url), "../../..");
 const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build", "zobrix");
@@ -171,17 +171,7 @@ try {
   xvfb.kill("SIGTERM");
 }
 
-const navigateur = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--no-first-run",
-  ],
-});
+const navigateur = await lancerChromium();
 try {
   const mesures = [];
   for (let i = 0; i < ESSAIS; i++) mesures.push(await navigateurUneFois(navigateur));

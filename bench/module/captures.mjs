@@ -2,7 +2,7 @@
 // Screenshots of the module screen alone (list, form, record view, dialogs), wide
 // and at 360 px, into /tmp/zobrix-captures-module. Usage: node bench/module/captures.mjs [module]
 import { build, preview } from "vite";
-import { chromium } from "playwright-core";
+import { lancerChromium } from "../commun/chromium.mjs";
 import { mkdirSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
@@ -17,17 +17,7 @@ const serveur = await preview({
   configFile: path.join(ici, "vite.config.ts"),
   preview: { host: "127.0.0.1", port: 0, strictPort: false },
 });
-const navigateur = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--no-first-run",
-  ],
-});
+const navigateur = await lancerChromium();
 try {
   for (const [largeur, hauteur, nom] of [
     [1280, 860, "large"],

@@ -3,7 +3,7 @@
 // search + filter (+ sort), sort changes and scroll frames at 10 000 and 50 000 records.
 // Usage: node bench/module/lancer.mjs [counts...]   (prints figures, asserts nothing)
 import { build, preview } from "vite";
-import { chromium } from "playwright-core";
+import { lancerChromium } from "../commun/chromium.mjs";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
 
@@ -17,17 +17,7 @@ const serveur = await preview({
   preview: { host: "127.0.0.1", port: 0, strictPort: false },
 });
 const adresse = serveur.resolvedUrls.local[0];
-const navigateur = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--no-first-run",
-  ],
-});
+const navigateur = await lancerChromium();
 const arrondi = (v) => (typeof v === "number" ? Math.round(v * 10) / 10 : v);
 try {
   for (const [largeur, hauteur, libelle] of [

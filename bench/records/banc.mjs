@@ -12,7 +12,7 @@ import { extname, join, normalize } from "node:path";
 import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
-import { chromium } from "playwright-core";
+import { lancerChromium } from "../commun/chromium.mjs";
 
 const rapide = process.argv.includes("--rapide");
 const journalSeul = process.argv.includes("--journal");
@@ -48,17 +48,7 @@ const serveur = createServer(async (requete, reponse) => {
 await new Promise((resoudre) => serveur.listen(0, "127.0.0.1", resoudre));
 const adresse = `http://127.0.0.1:${serveur.address().port}/`;
 
-const navigateur = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--headless",
-    "--no-sandbox",
-    "--disable-gpu",
-    "--disable-background-networking",
-    "--disable-component-update",
-    "--no-first-run",
-  ],
-});
+const navigateur = await lancerChromium();
 try {
   for (const debogageDexie of journalSeul ? [false] : [false, true]) {
     const page = await navigateur.newPage();

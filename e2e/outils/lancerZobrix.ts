@@ -4,7 +4,13 @@ import { spawn, type ChildProcess } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { chromium, type Browser, type BrowserContext, type Page } from "playwright-core";
+import {
+  chromium,
+  type Browser,
+  type BrowserContext,
+  type BrowserContextOptions,
+  type Page,
+} from "playwright-core";
 
 // ZOBRIX_EXECUTABLE lets a test run use another build than the checkout's own.
 export const EXECUTABLE_ZOBRIX =
@@ -113,7 +119,14 @@ export interface ZobrixLance extends HoteNavigateur {
 
 /** The host in browser mode and a Chromium page opened on its address. */
 export async function lancerZobrix(
-  options: { env?: Record<string, string>; arguments?: string[] } = {},
+  options: {
+    env?: Record<string, string>;
+    arguments?: string[];
+    /** Options of the page's browser context, e.g. its viewport. */
+    contexte?: BrowserContextOptions;
+    /** false: the page stays blank, for a test that listens to it before the first load. */
+    naviguer?: boolean;
+  } = {},
 ): Promise<ZobrixLance> {
   const hote = await demarrerHoteNavigateur(options);
   let navigateur: Browser | undefined;
@@ -122,9 +135,9 @@ export async function lancerZobrix(
       executablePath: "/usr/bin/chromium",
       args: ARGUMENTS_CHROMIUM,
     });
-    const contexte = await navigateur.newContext();
+    const contexte = await navigateur.newContext(options.contexte);
     const page = await contexte.newPage();
-    await page.goto(hote.url);
+    if (options.naviguer !== false) await page.goto(hote.url);
     const ouvert = navigateur;
     return {
       ...hote,
