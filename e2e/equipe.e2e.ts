@@ -27,6 +27,11 @@ async function deverrouiller(page: Page, identifiant: string, pin: string) {
   await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
 }
 
+// The theme is applied by an effect after the screen paints: read it until it settles.
+function themeAffiche(page: Page) {
+  return page.evaluate(() => document.documentElement.dataset.theme);
+}
+
 it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", async () => {
   const page = zobrix!.page;
   const erreurs: string[] = [];
@@ -90,10 +95,10 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
 
   // Dark theme survives a reload (the session stays open).
   await page.getByTestId("bouton-theme").click();
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+  await expect.poll(() => themeAffiche(page)).toBe("sombre");
   await page.reload();
   await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+  await expect.poll(() => themeAffiche(page)).toBe("sombre");
 
   // Lock, unlock as the operator: no team, audit or settings, no delete.
   await page.getByTestId("bouton-verrouiller").click();
@@ -107,18 +112,18 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
   expect(await page.getByRole("button", { name: /^Supprimer/ }).count()).toBe(0);
   // The collaborator picks the light theme for herself.
   await page.getByTestId("bouton-theme").click();
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("clair");
+  await expect.poll(() => themeAffiche(page)).toBe("clair");
 
   // Back to the owner: every right again, and the owner's own theme.
   await page.getByTestId("bouton-verrouiller").click();
   await deverrouiller(page, "proprietaire", "123456");
   expect(await page.getByTestId("nav-equipe").count()).toBe(1);
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("sombre");
+  await expect.poll(() => themeAffiche(page)).toBe("sombre");
 
   // ...and the collaborator gets her own theme back at her next unlock.
   await page.getByTestId("bouton-verrouiller").click();
   await deverrouiller(page, "aline", "654321");
-  expect(await page.evaluate(() => document.documentElement.dataset.theme)).toBe("clair");
+  await expect.poll(() => themeAffiche(page)).toBe("clair");
   await page.getByTestId("bouton-verrouiller").click();
   await deverrouiller(page, "proprietaire", "123456");
 
@@ -132,8 +137,12 @@ it("collaborateur créé, droits de l'opérateur, pays RDC et thème sombre", as
     .poll(() => page.getByTestId("message-equipe").innerText())
     .toBe("Accès de aline révoqué immédiatement.");
   await page.getByTestId("bouton-verrouiller").click();
-  await page.getByTestId("login-identifiant").fill("aline");
+  await page.getByTestId("ecran-connexion").waitFor();
+  // Only the owner is still active, so the account is typed, not chosen.
+  const identifiant = page.getByTestId("login-identifiant");
+  await identifiant.fill("aline");
   await page.getByTestId("login-pin").fill("654321");
+  expect(await identifiant.inputValue()).toBe("aline");
   await page.getByTestId("bouton-deverrouiller").click();
   await expect
     .poll(() => page.getByTestId("ecran-connexion").innerText())
