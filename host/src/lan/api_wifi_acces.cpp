@@ -70,9 +70,11 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t m
   if (expiration && *expiration > 0 && *expiration < maintenant) {
     (*invitation)["statut"] = "expiree";
     donnees.invitations_modifies = true;
-    return erreur(400,
-                  "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au "
-                  "propriétaire.");
+    // Saved like every invitation change, so a crash cannot bring the code back.
+    return {repondreErreur(400,
+                           "Cette invitation de 15 minutes a expiré. Demandez-en une nouvelle au "
+                           "propriétaire."),
+            true};
   }
   const std::string collaborateurId = texteDe(*invitation, "collaborateur_id");
   const std::string identifiantInvite = minusculesTexte(texteDe(*invitation, "identifiant"));
@@ -101,7 +103,7 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t m
                                  {"premier_acces", vraiDe(*compte, "premier_acces")},
                                  {"a_mot_de_passe", aMotDePasse(*compte)},
                                  {"sel_hex", texteDe(*compte, "sel_hex")}}),
-          false};
+          true};
 }
 
 ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::int64_t maintenant) {

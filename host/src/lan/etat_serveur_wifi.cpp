@@ -113,10 +113,11 @@ Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
 
 std::string EtatServeurWifi::tirerMutations() {
   const std::lock_guard garde(verrou_);
-  const bool fileNonVide = !donnees_.mutations.empty();
+  const bool aRendre =
+      !donnees_.mutations.empty() || donnees_.comptes_modifies || donnees_.invitations_modifies;
   const json resultat = zobrix::tirerMutations(donnees_, maintenant());
   // The file must not hand already-pulled changes back at the next start.
-  if (fileNonVide) enregistrerEtat();
+  if (aRendre) enregistrerEtat();
   return jsonCompact(resultat);
 }
 

@@ -55,10 +55,13 @@ void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path
   for (const SessionWifi& session : donnees.sessions) sessions.push_back(versJson(session));
   json operations = json::array();
   for (const std::string& op : donnees.applied_op_uuids) operations.push_back(op);
-  const std::string texte = jsonCompact(json{{"sessions", std::move(sessions)},
-                                             {"applied_op_uuids", std::move(operations)},
-                                             {"revision", donnees.revision},
-                                             {"mutations", donnees.mutations}});
+  const std::string texte = jsonCompact(json{
+      {"sessions", std::move(sessions)},
+      {"applied_op_uuids", std::move(operations)},
+      {"revision", donnees.revision},
+      {"mutations", donnees.mutations},
+      {"comptes_maj", donnees.comptes_modifies ? donnees.comptes : json(nullptr)},
+      {"invitations_maj", donnees.invitations_modifies ? donnees.invitations : json(nullptr)}});
   std::error_code erreur;
   std::filesystem::create_directories(fichier.parent_path(), erreur);
   std::filesystem::path temporaire = fichier;
@@ -118,6 +121,19 @@ void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,
       file != etat.end() && file->is_array() && !file->empty() && donnees.mutations.empty()) {
     donnees.mutations = *file;
     reappliquerMutationsEnAttente(donnees);
+  }
+  // Accounts and invitations changed on this server (credentials chosen at a first access,
+  // consumed codes) that the principal has not pulled: they outrank its snapshot again, unless
+  // this process already holds newer changes of its own.
+  if (const auto comptes = etat.find("comptes_maj");
+      comptes != etat.end() && comptes->is_array() && !donnees.comptes_modifies) {
+    donnees.comptes = *comptes;
+    donnees.comptes_modifies = true;
+  }
+  if (const auto invitations = etat.find("invitations_maj");
+      invitations != etat.end() && invitations->is_array() && !donnees.invitations_modifies) {
+    donnees.invitations = *invitations;
+    donnees.invitations_modifies = true;
   }
 }
 

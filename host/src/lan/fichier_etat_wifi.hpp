@@ -17,15 +17,18 @@ std::optional<std::filesystem::path> dossierDonneesLocales();
 std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
                                             const std::string& identifiant_paquet);
 
-// `enregistrerEtatWifi`: sessions, applied_op_uuids, revision and the queue of accepted changes
-// not yet pulled, written compactly to a temporary file that then replaces the old one, so a crash
-// never leaves half a file. Errors are ignored: the memory stays authoritative.
+// `enregistrerEtatWifi`: sessions, applied_op_uuids, revision, the queue of accepted changes not
+// yet pulled ("mutations"), and the account and invitation lists while they hold changes not yet
+// pulled ("comptes_maj", "invitations_maj"; null otherwise), written compactly to a temporary file
+// that then replaces the old one, so a crash never leaves half a file. Errors are ignored: the
+// memory stays authoritative.
 void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier);
 
 // Start-up reading: when the file parses as an object, the sessions become its sessions that are
 // neither revoked nor past their 24 hours, the de-duplication list becomes its texts, the
-// revision the larger value, and an empty queue takes the file's queue back (and applies it to
-// the tables again). A missing or unreadable file changes nothing.
+// revision the larger value, an empty queue takes the file's queue back (and applies it to the
+// tables again), and unflagged accounts or invitations take the file's changed lists back with
+// their flag. A missing or unreadable file changes nothing.
 void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,
                   std::int64_t maintenant);
 

@@ -186,6 +186,47 @@ TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
   EXPECT_TRUE(json::parse(banc.etat().tirerMutations())["mutations"].empty());
 }
 
+TEST(CycleServeurWifi, PremierAccesEtInvitationConsommeeSurviventAuRedemarrage) {
+  BancWifi banc;
+  banc.demarrer(instantaneEssai());
+  json premier = identifiants("c2", "awa");
+  premier["nouveau_sel_hex"] = "nouveau-sel";
+  premier["nouveau_pin_hash_hex"] = "nouveau-pin";
+  premier["nouveau_mdp_hash_hex"] = "nouveau-mdp";
+  premier["code_invite"] = "123456";
+  ASSERT_EQ(banc.post("/api/wifi/login", premier).statut, 200);
+  const json nouveaux = {{"identifiant", "awa"},
+                         {"pin_hash_hex", "nouveau-pin"},
+                         {"mot_de_passe_hash_hex", "nouveau-mdp"}};
+
+  // The host dies before the principal pulled; its unchanged snapshot comes back at start.
+  banc.redemarrerProcessus();
+  banc.demarrer(instantaneEssai());
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 200);
+  EXPECT_EQ(banc.post("/api/wifi/login", identifiants("c2", "awa")).statut, 401);
+  EXPECT_EQ(banc.post("/api/wifi/rejoindre", {{"code", "123456"}}).corps["erreur"],
+            "Cette invitation a déjà été utilisée.");
+  // A snapshot pushed before the pull keeps protecting them.
+  ASSERT_TRUE(banc.etat().majSnapshot(jsonCompact(instantaneEssai())).ok);
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 200);
+
+  const json tirage = json::parse(banc.etat().tirerMutations());
+  EXPECT_EQ(tirage["comptes_maj"][2]["pin_hash_hex"], "nouveau-pin");
+  EXPECT_EQ(tirage["comptes_maj"][2]["premier_acces"], false);
+  EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
+  const json fichier = json::parse(std::ifstream(banc.fichierEtat()));
+  EXPECT_TRUE(fichier["comptes_maj"].is_null());
+  EXPECT_TRUE(fichier["invitations_maj"].is_null());
+
+  // Pulled: the next start takes the principal's snapshot as it is.
+  banc.redemarrerProcessus();
+  banc.demarrer(instantaneEssai());
+  const json apres = json::parse(banc.etat().tirerMutations());
+  EXPECT_TRUE(apres["comptes_maj"].is_null());
+  EXPECT_TRUE(apres["invitations_maj"].is_null());
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 401);
+}
+
 TEST(CycleServeurWifi, RedemarrageRepartDeLActiviteDuFichier) {
   BancWifi banc;
   banc.demarrer(instantaneEssai());
