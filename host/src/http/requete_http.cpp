@@ -118,7 +118,7 @@ std::string decoderComposantUrl(std::string_view texte) {
   return utf8Valide(octets);
 }
 
-std::uint64_t analyserLongueurContenu(std::string_view valeur) {
+std::uint64_t analyserLongueurContenu(std::string_view valeur, std::uint64_t plafond) {
   if (!valeur.empty() && valeur.front() == '+') valeur.remove_prefix(1);
   if (valeur.empty()) return 0;
   std::uint64_t nombre = 0;
@@ -129,10 +129,10 @@ std::uint64_t analyserLongueurContenu(std::string_view valeur) {
     if (nombre > (kMax - chiffre) / 10) return 0;
     nombre = nombre * 10 + chiffre;
   }
-  return nombre > kTailleMaxCorpsHttp ? kTailleMaxCorpsHttp : nombre;
+  return nombre > plafond ? plafond : nombre;
 }
 
-std::optional<RequeteHttp> analyserTete(std::string_view tete) {
+std::optional<RequeteHttp> analyserTete(std::string_view tete, std::uint64_t plafond_corps) {
   const std::size_t finPremiereLigne = tete.find('\n');
   const std::string_view premiereLigne = sansRetourChariotFinal(tete.substr(0, finPremiereLigne));
 
@@ -176,7 +176,7 @@ std::optional<RequeteHttp> analyserTete(std::string_view tete) {
         (valeur.substr(0, 7) == "Bearer " || valeur.substr(0, 7) == "bearer ")) {
       requete.jeton_porteur = std::string(rogner(valeur.substr(7)));
     } else if (nom == "content-length") {
-      requete.longueur_contenu = analyserLongueurContenu(valeur);
+      requete.longueur_contenu = analyserLongueurContenu(valeur, plafond_corps);
     }
     requete.entetes[std::move(nom)] = std::string(valeur);
   }
@@ -196,7 +196,7 @@ LecteurRequete::Etat LecteurRequete::ajouter(std::string_view octets) {
       }
       return etat_;
     }
-    auto requete = analyserTete(std::string_view(tampon_).substr(0, fin));
+    auto requete = analyserTete(std::string_view(tampon_).substr(0, fin), plafond_corps_);
     if (!requete) {
       etat_ = Etat::Rejetee;
       tampon_.clear();

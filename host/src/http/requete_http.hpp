@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "http/limites_http.hpp"
+
 namespace zobrix {
 
 // One HTTP request as the server understood it.
@@ -30,16 +32,23 @@ struct RequeteHttp {
 std::string decoderComposantUrl(std::string_view texte);
 // Invalid UTF-8 sequences replaced by U+FFFD (one per maximal invalid subpart).
 std::string utf8Valide(std::string_view octets);
-// Decimal digits with an optional leading "+"; anything else or a 64-bit overflow is 0; capped.
-std::uint64_t analyserLongueurContenu(std::string_view valeur);
+// Decimal digits with an optional leading "+"; anything else or a 64-bit overflow is 0; capped to
+// `plafond`.
+std::uint64_t analyserLongueurContenu(std::string_view valeur,
+                                      std::uint64_t plafond = kTailleMaxCorpsHttp);
 // Request line and header lines (the head without its final CRLFCRLF). Nothing when the request
 // line has fewer than two parts: the connection is then closed without an answer.
-std::optional<RequeteHttp> analyserTete(std::string_view tete);
+std::optional<RequeteHttp> analyserTete(std::string_view tete,
+                                        std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
 
 // Accumulates the bytes of one connection until a whole request is known.
 class LecteurRequete {
  public:
   enum class Etat { LectureTete, LectureCorps, Complete, Rejetee };
+
+  // Content-Length is capped to `plafond_corps`.
+  explicit LecteurRequete(std::uint64_t plafond_corps = kTailleMaxCorpsHttp)
+      : plafond_corps_(plafond_corps) {}
 
   // Bytes just read from the connection.
   Etat ajouter(std::string_view octets);
@@ -52,6 +61,7 @@ class LecteurRequete {
   [[nodiscard]] RequeteHttp& requete() { return requete_; }
 
  private:
+  std::uint64_t plafond_corps_;
   Etat etat_ = Etat::LectureTete;
   std::string tampon_;
   RequeteHttp requete_;

@@ -27,13 +27,14 @@ int SuiviConnexions::enCours() {
   return en_cours_;
 }
 
-void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire) {
+void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire,
+                      std::uint64_t plafond_corps) {
   std::string erreur;
   if (!reseau::definirNonBloquant(connexion, false, erreur) ||
       !reseau::definirDelais(connexion, kDelaiSocketHttp)) {
     return;
   }
-  LecteurRequete lecteur;
+  LecteurRequete lecteur(plafond_corps);
   char tampon[kTailleLectureHttp];
   while (lecteur.etat() == LecteurRequete::Etat::LectureTete ||
          lecteur.etat() == LecteurRequete::Etat::LectureCorps) {
@@ -72,7 +73,8 @@ void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionn
 
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           GestionnaireHttp gestionnaire,
-                          const std::shared_ptr<SuiviConnexions>& suivi) {
+                          const std::shared_ptr<SuiviConnexions>& suivi,
+                          std::uint64_t plafond_corps) {
   const auto partage = std::make_shared<const GestionnaireHttp>(std::move(gestionnaire));
   while (actif.load()) {
     reseau::Acceptation acceptation = reseau::accepter(ecoute);
@@ -87,8 +89,9 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
     }
     suivi->entrer();
     try {
-      std::thread([connexion = std::move(acceptation.connexion), partage, suivi]() mutable {
-        traiterConnexion(std::move(connexion), *partage);
+      std::thread([connexion = std::move(acceptation.connexion), partage, suivi,
+                   plafond_corps]() mutable {
+        traiterConnexion(std::move(connexion), *partage, plafond_corps);
         suivi->sortir();
       }).detach();
     } catch (const std::exception&) {

@@ -11,21 +11,24 @@
 //   auto connexions = std::make_shared<SuiviConnexions>();
 //   std::thread fil(executerBoucleEcoute, std::move(ecoute.socket), std::cref(actif),
 //                   [](const RequeteHttp& r) { return reponseTexte(200, "bonjour"); },
-//                   connexions);
+//                   connexions, kTailleMaxCorpsHttp);
 //   … actif = false; fil.join(); connexions->attendreFin();
 //
 // Each connection gets its own short-lived thread: one request is read (5 s receive and send
-// time-outs, head at most 65 535 bytes, body at most its Content-Length capped to 4 MiB), the
-// handler is called, its answer written, the connection closed. A malformed or oversized head,
-// or a peer that stops before the end of its head, is closed without any answer. The handler
-// runs on the connection's thread and must not throw; if it does, the peer gets a 500.
+// time-outs, head at most 65 535 bytes, body at most its Content-Length capped to the listener's
+// body cap, 4 MiB unless the caller gives another), the handler is called, its answer written,
+// the connection closed. A malformed or oversized head, or a peer that stops before the end of its
+// head, is closed without any answer. The handler runs on the connection's thread and must not
+// throw; if it does, the peer gets a 500.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+#include "http/limites_http.hpp"
 #include "http/reponse_http.hpp"
 #include "http/requete_http.hpp"
 #include "http/socket_shim.hpp"
@@ -54,9 +57,11 @@ class SuiviConnexions {
 // 60 ms after any other accept failure.
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           GestionnaireHttp gestionnaire,
-                          const std::shared_ptr<SuiviConnexions>& suivi);
+                          const std::shared_ptr<SuiviConnexions>& suivi,
+                          std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
 
 // Reads one request from an accepted connection, answers it and closes it (used by the loop).
-void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire);
+void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire,
+                      std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
 
 }  // namespace zobrix

@@ -85,7 +85,8 @@ Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapsho
   actif_ = true;
   ecouteur_ = std::thread(
       executerBoucleEcoute, std::move(ecoute.socket), std::cref(actif_),
-      [this](const RequeteHttp& requete) { return traiterRequete(requete); }, connexions_);
+      [this](const RequeteHttp& requete) { return traiterRequete(requete); }, connexions_,
+      kTailleMaxCorpsHttp);
   return Resultat::succes(statut());
 }
 

@@ -16,6 +16,18 @@ extern "C" void arreterSurSignal(int) { g_actif.store(false); }
 
 }  // namespace
 
+void servirNavigateur(reseau::Socket ecoute, const std::atomic<bool>& actif,
+                      const ContexteNavigateur& contexte) {
+  auto connexions = std::make_shared<SuiviConnexions>();
+  executerBoucleEcoute(
+      std::move(ecoute), actif,
+      [&contexte](const RequeteHttp& requete) {
+        return traiterRequeteNavigateur(requete, contexte);
+      },
+      connexions, kTailleMaxCorpsNavigateur);
+  connexions->attendreFin();
+}
+
 Resultat executerModeNavigateur(std::optional<std::uint16_t> port,
                                 const TableRessources& ressources,
                                 const TableCommandes& commandes) {
@@ -39,14 +51,7 @@ Resultat executerModeNavigateur(std::optional<std::uint16_t> port,
 
   std::cout << "ZOBRIX_URL=http://127.0.0.1:" << *port_reel << "/#jeton=" << *jeton << std::endl;
 
-  auto connexions = std::make_shared<SuiviConnexions>();
-  executerBoucleEcoute(
-      std::move(ecoute.socket), g_actif,
-      [&contexte](const RequeteHttp& requete) {
-        return traiterRequeteNavigateur(requete, contexte);
-      },
-      connexions);
-  connexions->attendreFin();
+  servirNavigateur(std::move(ecoute.socket), g_actif, contexte);
   return Resultat::succes();
 }
 

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 // A real listener on 127.0.0.1 with a system-chosen port.
 class ServeurTest {
  public:
-  explicit ServeurTest(GestionnaireHttp gestionnaire) {
+  explicit ServeurTest(GestionnaireHttp gestionnaire,
+                       std::uint64_t plafond_corps = kTailleMaxCorpsHttp) {
     reseau::initialiserReseau();
     auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
     EXPECT_TRUE(ecoute.ok()) << ecoute.erreur;
@@ -24,7 +25,7 @@ class ServeurTest {
     port_ = reseau::portLocal(ecoute.socket, erreur).value_or(0);
     EXPECT_TRUE(reseau::definirNonBloquant(ecoute.socket, true, erreur)) << erreur;
     fil_ = std::thread(executerBoucleEcoute, std::move(ecoute.socket), std::cref(actif_),
-                       std::move(gestionnaire), suivi_);
+                       std::move(gestionnaire), suivi_, plafond_corps);
   }
   ~ServeurTest() { arreter(); }
 
@@ -87,6 +88,30 @@ TEST(ServeurHttp, CorpsCourtTraiteAvecCeQuiEstArrive) {
       serveur.port(), "POST /c HTTP/1.1\r\nContent-Length: 10\r\n\r\nabc", /*fermer_envoi=*/true);
   EXPECT_EQ(reponse.statut(), 200);
   EXPECT_EQ(reponse.corps(), "POST|/c||-||abc");
+}
+
+TEST(ServeurHttp, CorpsPlafonneParLEcoute) {
+  // Content-Length 5 MiB; the default cap stops reading at 4 MiB, a larger one takes it all.
+  const std::size_t annonce = 5U * 1024 * 1024;
+  const struct {
+    std::uint64_t plafond;
+    std::size_t envoyes;
+    std::string attendu;
+  } cas[] = {
+      {kTailleMaxCorpsHttp, kTailleMaxCorpsHttp, "4194304|4194304"},
+      {64U * 1024 * 1024, annonce, "5242880|5242880"},
+  };
+  for (const auto& c : cas) {
+    ServeurTest serveur(
+        [](const RequeteHttp& r) {
+          return reponseTexte(
+              200, std::to_string(r.longueur_contenu) + "|" + std::to_string(r.corps.size()));
+        },
+        c.plafond);
+    const std::string requete = "POST /f HTTP/1.1\r\nContent-Length: " + std::to_string(annonce) +
+                                "\r\n\r\n" + std::string(c.envoyes, 'o');
+    EXPECT_EQ(test::echangerBrut(serveur.port(), requete).corps(), c.attendu) << c.plafond;
+  }
 }
 
 TEST(ServeurHttp, GestionnaireQuiLeveDonne500) {

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 
 #include "commandes/pont_commandes.hpp"
 #include "compression_essai.hpp"
+#include "http/client_brut.hpp"
 #include "navigateur/acces_navigateur.hpp"
+#include "navigateur/mode_navigateur.hpp"
 
 namespace zobrix {
 namespace {
@@ -150,6 +154,36 @@ TEST(JetonNavigateur, SoixanteQuatreChiffresHexadecimauxNouveauxAChaqueLancement
     vus.insert(*jeton);
   }
   EXPECT_EQ(vus.size(), 8u);
+}
+
+TEST_F(AccesNavigateur, UnCorpsPlusGrosQueLePlafondDuReseauLocalArriveALaCommande) {
+  commandes.ajouter({"taille", {{"contenu", TypeArgument::Texte}}, [](const json& a) {
+                       return Resultat::succes(
+                           std::to_string(a.at("contenu").get_ref<const std::string&>().size()));
+                     }});
+  reseau::initialiserReseau();
+  auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
+  ASSERT_TRUE(ecoute.ok()) << ecoute.erreur;
+  std::string erreur;
+  const auto port = reseau::portLocal(ecoute.socket, erreur);
+  ASSERT_TRUE(port && reseau::definirNonBloquant(ecoute.socket, true, erreur)) << erreur;
+  const ContexteNavigateur local{*port, kJeton, &ressources, &commandes};
+  std::atomic<bool> actif{true};
+  std::thread fil(servirNavigateur, std::move(ecoute.socket), std::cref(actif), std::cref(local));
+
+  const std::string contenu(5U * 1024 * 1024, 'x');
+  const std::string corps = json{{"contenu", contenu}}.dump();
+  const auto reponse = test::echangerBrut(
+      *port, "POST /ipc/taille HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*port) +
+                 "\r\nX-Zobrix-Jeton: " + kJeton +
+                 "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps);
+  actif = false;
+  fil.join();
+  EXPECT_EQ(reponse.statut(), 200);
+  // Field by field: a failure must not print megabytes of echoed body.
+  const json enveloppe = json::parse(reponse.corps(), nullptr, false);
+  EXPECT_EQ(enveloppe.value("ok", false), true);
+  EXPECT_EQ(enveloppe.value("resultat", ""), std::to_string(contenu.size()));
 }
 
 }  // namespace
