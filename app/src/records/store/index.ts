@@ -57,3 +57,9 @@ export { restaurerTables } from "./restaurer";
  * compterFichesReelles() → { comptes }: module id → number of non-training records.
  */
 export { compterFichesReelles, lireFiches } from "./lecture";
+
+/**
+ * signalerDonneesModifiees() tells every listener that module records changed
+ * outside the screen showing them; ecouterDonneesModifiees(rappel) → unsubscribe.
+ */
+export { ecouterDonneesModifiees, signalerDonneesModifiees } from "./notifications";
