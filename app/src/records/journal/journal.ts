@@ -18,11 +18,80 @@ export function utilisateurJournal(utilisateur: unknown): string {
     : UTILISATEUR_PAR_DEFAUT;
 }
 
+/** What a writer asks to append; time, user and chain links are added here. */
+export interface EntreeDemandee {
+  action: string;
+  cible: string;
+  details: string;
+}
+
 /**
- * Appends one entry inside a read-write transaction on `journal` (the caller's
- * when there is one, so that the entry commits with the caller's writes).
- * Throws on failure, which aborts that transaction.
+ * The entries that follow `dernier`, chained in order. An entry written in the
+ * same millisecond as the one before it gets an id that sorts after that one's,
+ * so reading order stays chaining order. Pure apart from the clock and ids.
  */
+export function chainerEntrees(
+  dernier: EntreeJournal | undefined,
+  utilisateur: string,
+  demandees: readonly EntreeDemandee[],
+): EntreeJournal[] {
+  const auteur = utilisateurJournal(utilisateur);
+  const entrees: EntreeJournal[] = [];
+  let precedente = dernier;
+  for (const { action, cible, details } of demandees) {
+    const horodatage = maintenantIso();
+    const id =
+      precedente && precedente.horodatage === horodatage
+        ? uuidApres(String(precedente.id))
+        : nouvelUuid();
+    const champs = {
+      hash_precedent: precedente ? String(precedente.hash_courant) : GENESE_JOURNAL,
+      horodatage,
+      utilisateur: auteur,
+      action: String(action ?? ""),
+      cible: String(cible ?? ""),
+      details: String(details ?? ""),
+    };
+    precedente = { id, ...champs, hash_courant: empreinteEntree(champs) };
+    entrees.push(precedente);
+  }
+  return entrees;
+}
+
+/** Entries chained and added per lot: hashing a lot stays short, the page can paint between lots. */
+const ENTREES_PAR_LOT = 2000;
+
+/**
+ * Appends entries in order inside a read-write transaction on `journal` (the
+ * caller's when there is one, so that they commit with the caller's writes).
+ * `surLot` is told how many are added after each lot. Throws on failure, which
+ * aborts that transaction.
+ */
+export async function ecrireEntreesJournal(
+  base: BaseLocale,
+  utilisateur: string,
+  demandees: readonly EntreeDemandee[],
+  surLot?: (ajoutees: number) => void,
+): Promise<EntreeJournal[]> {
+  return base.transaction("rw", base.journal, async () => {
+    let dernier = await base.journal.orderBy("horodatage").last();
+    const ajoutees: EntreeJournal[] = [];
+    for (let debut = 0; debut < demandees.length; debut += ENTREES_PAR_LOT) {
+      const lot = chainerEntrees(
+        dernier,
+        utilisateur,
+        demandees.slice(debut, debut + ENTREES_PAR_LOT),
+      );
+      await base.journal.bulkAdd(lot);
+      dernier = lot[lot.length - 1];
+      for (const entree of lot) ajoutees.push(entree);
+      surLot?.(ajoutees.length);
+    }
+    return ajoutees;
+  });
+}
+
+/** Appends one entry; see `ecrireEntreesJournal`. */
 export async function ecrireEntreeJournal(
   base: BaseLocale,
   utilisateur: string,
@@ -30,23 +99,8 @@ export async function ecrireEntreeJournal(
   cible: string,
   details: string,
 ): Promise<EntreeJournal> {
-  return base.transaction("rw", base.journal, async () => {
-    const dernier = await base.journal.orderBy("horodatage").last();
-    const horodatage = maintenantIso();
-    const id =
-      dernier && dernier.horodatage === horodatage ? uuidApres(String(dernier.id)) : nouvelUuid();
-    const champs = {
-      hash_precedent: dernier ? String(dernier.hash_courant) : GENESE_JOURNAL,
-      horodatage,
-      utilisateur: utilisateurJournal(utilisateur),
-      action: String(action ?? ""),
-      cible: String(cible ?? ""),
-      details: String(details ?? ""),
-    };
-    const entree: EntreeJournal = { id, ...champs, hash_courant: empreinteEntree(champs) };
-    await base.journal.add(entree);
-    return entree;
-  });
+  const [entree] = await ecrireEntreesJournal(base, utilisateur, [{ action, cible, details }]);
+  return entree;
 }
 
 /** Appends one audit entry on its own (writers other than record saves and deletes). */

@@ -164,7 +164,7 @@ describe("atomicity of a save and a delete", () => {
       journal: await journal(),
     };
 
-    vi.spyOn(base.journal, "add").mockImplementation(() => {
+    vi.spyOn(base.journal, "bulkAdd").mockImplementation(() => {
       throw new Error("disque plein");
     });
     const r = await enregistrerFiche(TABLE, { id: "f1", nom_client: "après" }, "u");

@@ -24,6 +24,14 @@ export type {
  * (`formation`) neither tombstones nor journal are touched.
  */
 export { enregistrerFiche } from "./enregistrer";
+/**
+ * enregistrerFiches(table, listeValeurs, utilisateur, formation = false, options) → { fiches }.
+ * The same save for many records in ONE transaction, written in lots: all or
+ * nothing (imports, pulled changes). `options.surProgression(faits, total)` is
+ * told after each lot; `options.operation` names the action in a failure message.
+ */
+export { enregistrerFiches } from "./enregistrer";
+export type { OptionsEnregistrement } from "./enregistrer";
 
 /**
  * supprimerFiches(table, ids, utilisateur) → { nombre: ids.length }.

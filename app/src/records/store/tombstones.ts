@@ -55,9 +55,13 @@ export async function ecrireListe(base: BaseLocale, liste: readonly Tombstone[])
   await base.meta.put({ cle: CLE_TOMBSTONES, valeur: [...liste] });
 }
 
-/** Removes the tombstone of one record; writes back only when the list changed. */
-export async function retirerTombstone(base: BaseLocale, table: string, id: string): Promise<void> {
+/** Removes the tombstones of records of `table`; writes back only when the list changed. */
+export async function retirerTombstones(
+  base: BaseLocale,
+  table: string,
+  ids: ReadonlySet<string>,
+): Promise<void> {
   const liste = await lireListe(base);
-  const restante = liste.filter((t) => t.table !== table || t.id !== id);
+  const restante = liste.filter((t) => t.table !== table || !ids.has(t.id));
   if (restante.length !== liste.length) await ecrireListe(base, restante);
 }
