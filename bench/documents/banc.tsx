@@ -6,7 +6,7 @@ import { trouverModule } from "../../app/src/records/catalogue";
 import type { DefinitionModule, ValeursFiche } from "../../app/src/records/catalogue/types";
 import { genererPdfA4Base64 } from "../../app/src/documents/pdf/exportPdf";
 import { profilAlignementVide } from "../../app/src/documents/preferences/alignement";
-import { construireDemandeListe } from "../../app/src/documents/requetes/demandesModule";
+import { construireDemandeListe } from "../../app/src/modules/documents/demandesModule";
 import type { Orientation } from "../../app/src/documents/types";
 import { construireDocumentImpressionHtml } from "../../app/src/documents/impression/documentImpressionHtml";
 import { VisualiseurA4 } from "../../app/src/documents/visualiseur/VisualiseurA4";

@@ -3,7 +3,7 @@
 import { render } from "preact";
 import { trouverModule } from "../../app/src/records/catalogue";
 import { BaseLocale, genererExemples, utiliserBase } from "../../app/src/records/store";
-import { EcranModule } from "../../app/src/records/module/EcranModule";
+import { EcranModule } from "../../app/src/modules/ecran/EcranModule";
 import "../../app/src/styles.css";
 import "../../app/src/shell/preferences/theme.css";
 import { genererFiches } from "./donnees";
@@ -12,8 +12,8 @@ import {
   filtrerAvecMemoire,
   indexerFiches,
   type MemoireFiltre,
-} from "../../app/src/records/module/recherche";
-import { trierFiches } from "../../app/src/records/module/tri";
+} from "../../app/src/modules/ecran/recherche";
+import { trierFiches } from "../../app/src/modules/ecran/tri";
 
 const parametres = new URLSearchParams(location.search);
 const nombre = Number(parametres.get("n") ?? "1000");

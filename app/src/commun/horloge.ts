@@ -28,3 +28,8 @@ export function dateLocaleJjMmAaaa(ms: number): string {
   const mois = String(d.getMonth() + 1).padStart(2, "0");
   return `${jour}/${mois}/${String(d.getFullYear()).padStart(4, "0")}`;
 }
+
+/** Today's date in the device's local time zone, "JJ/MM/AAAA". */
+export function dateDuJour(): string {
+  return dateLocaleJjMmAaaa(maintenantMs());
+}

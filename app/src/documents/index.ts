@@ -74,26 +74,6 @@ export {
 } from "./impression/documentImpressionHtml";
 export { imprimerDocumentA4 } from "./impression/imprimerDocument";
 export { VisualiseurA4 } from "./visualiseur/VisualiseurA4";
-export {
-  colonnesDocumentListe,
-  construireDemandeFiche,
-  construireDemandeFicheVierge,
-  construireDemandeListe,
-} from "./requetes/demandesModule";
-export {
-  exporterDocumentModule,
-  genererFicheVierge,
-  imprimerDocumentModule,
-  messageApresExport,
-  messageApresFicheVierge,
-  messageApresImpression,
-} from "./requetes/actionsModule";
-export {
-  ApercuDocumentModule,
-  demandeApercu,
-  type ApercuOuvert,
-} from "./requetes/ApercuDocumentModule";
-export { ActionsDocumentsFiche } from "./requetes/ActionsDocumentsFiche";
 export { genererCertificat } from "./certificat/genererCertificat";
 export { type DemandeCertificat } from "./certificat/definitionCertificat";
 export {

@@ -11,8 +11,8 @@ import { EnTete } from "./cadre/EnTete";
 import { MenuModules, MenuPlus } from "./cadre/MenusNavigation";
 import type { ProprietesCadre, Theme } from "./cadre/proprietesCadre";
 import type { ComptesFiches } from "./demarrage/compterFiches";
-import type { Disposition } from "./disposition/disposition";
-import { useClavierVisible } from "./disposition/useClavierVisible";
+import type { Disposition } from "../ui/disposition/disposition";
+import { useClavierVisible } from "../ui/disposition/useClavierVisible";
 import type { ContexteEcran } from "./ecrans/contexteEcran";
 import { EcransHotes, ecransPresents } from "./ecrans/registreEcrans";
 import { ecranAutorise } from "./navigation/accesEcrans";
@@ -28,9 +28,9 @@ import {
   RETOUR,
   demanderRetour,
   signalerRetourCalendrier,
-} from "./navigation/notificationsRetour";
+} from "../ui/retour/notificationsRetour";
 import type { StructureOrganisation } from "./parametres/structure";
-import { droitsDuRole } from "./roles/roles";
+import { droitsDuRole } from "../records/roles/roles";
 import type { CompteUtilisateur } from "./securite/compte";
 
 export interface ProprietesCadreApplication {

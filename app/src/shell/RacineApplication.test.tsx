@@ -4,7 +4,7 @@ import { BaseLocale, utiliserBase } from "../records/store/base";
 import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
 import { deriverEmpreinte } from "./securite/empreinte";
 import { CLE_SESSION } from "./securite/marqueurSession";
-import { demanderRetour } from "./navigation/notificationsRetour";
+import { demanderRetour } from "../ui/retour/notificationsRetour";
 import type { CompteUtilisateur } from "./securite/compte";
 import { RacineApplication, TEXTE_CHARGEMENT } from "./RacineApplication";
 

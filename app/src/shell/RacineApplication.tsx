@@ -16,8 +16,8 @@ import {
 } from "./demarrage/detectionModeSecondaire";
 import { executerDemarrage, faceAffichee } from "./demarrage/sequenceDemarrage";
 import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
-import { dispositionPour } from "./disposition/disposition";
-import { useMesuresFenetre } from "./disposition/useDisposition";
+import { dispositionPour } from "../ui/disposition/disposition";
+import { useMesuresFenetre } from "../ui/disposition/useDisposition";
 import { EcranInitialisation } from "./initialisation/EcranInitialisation";
 import { structureParDefaut, type StructureOrganisation } from "./parametres/structure";
 import {

@@ -3,7 +3,7 @@
 // orientation switch and the print / save / share / open actions.
 
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
-import { dateDuJour } from "../../records/saisie/dates";
+import { dateDuJour } from "../../commun/horloge";
 import type { PagePdfNative } from "../hote/detectionHote";
 import { partagerFichier, rendrePagesPdf, rendrePagesPdfDisponible } from "../hote/pontHote";
 import type { DemandeDocumentA4, Orientation } from "../types";

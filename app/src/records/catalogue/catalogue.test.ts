@@ -1,7 +1,13 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { remplacerHorloge } from "../../commun/horloge";
-import { appliquerCalculs, CatalogueModules, lireNombre, trouverModule } from "./index";
-import type { DefinitionModule, ValeursFiche } from "./index";
+import {
+  appliquerCalculs,
+  CatalogueModules,
+  estAffichageMontant,
+  lireNombre,
+  trouverModule,
+} from "./index";
+import type { DefinitionModule, TypeChamp, ValeursFiche } from "./index";
 
 const module = (id: string): DefinitionModule => {
   const trouve = trouverModule(id);
@@ -148,5 +154,22 @@ describe("catalogue des modules", () => {
     [true, 0],
   ])("reads %o as the number %d", (valeur, attendu) => {
     expect(lireNombre(valeur)).toBe(attendu);
+  });
+});
+
+describe("estAffichageMontant", () => {
+  it.each<[string, TypeChamp, boolean]>([
+    ["prix_unitaire", "montant", true],
+    ["montant_total", "calcule", true],
+    ["reste_a_payer", "calcule", true],
+    ["valeur_stock", "calcule", true],
+    ["cout_total", "calcule", true],
+    ["recette_jour", "calcule", true],
+    ["marge_unitaire", "calcule", false],
+    ["montant_total", "entier", false],
+    ["quantite", "entier", false],
+    ["total_notes", "texte", false],
+  ])("%s (%s) → %s", (cle, type, attendu) => {
+    expect(estAffichageMontant(cle, type)).toBe(attendu);
   });
 });

@@ -17,4 +17,10 @@ export {
   trouverModule,
   trouverModuleParTable,
 } from "./catalogue";
-export { appliquerCalculs, lireNombre, OPTIONS_MODE_PAIEMENT, STATUT_ANNULEE } from "./regles";
+export {
+  appliquerCalculs,
+  estAffichageMontant,
+  lireNombre,
+  OPTIONS_MODE_PAIEMENT,
+  STATUT_ANNULEE,
+} from "./regles";

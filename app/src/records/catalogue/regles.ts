@@ -1,7 +1,7 @@
 // Pure rules shared by the module definitions: reading numbers, automatic
 // values, computed fields and the three kinds of key figure.
 import { dateLocaleJjMmAaaa, maintenantMs } from "../../commun/horloge";
-import type { DefinitionModule, Indicateur, ValeursFiche } from "./types";
+import type { DefinitionModule, Indicateur, TypeChamp, ValeursFiche } from "./types";
 
 /** Status value that key-figure sums leave out. It never comes from the form. */
 export const STATUT_ANNULEE = "Annulée";
@@ -77,4 +77,15 @@ export function appliquerCalculs(module: DefinitionModule, valeurs: ValeursFiche
     if (champ.type === "calcule" && champ.calcule) resultat[champ.cle] = champ.calcule(resultat);
   }
   return resultat;
+}
+
+/** Key fragments that make a computed field an amount in lists, views, documents and totals. */
+const MOTS_CALCULE_MONTANT = ["total", "reste", "valeur", "montant", "cout", "recette"];
+
+/** Whether a field is shown, totalled and sorted as an amount. */
+export function estAffichageMontant(cle: string, type: TypeChamp): boolean {
+  if (type === "montant") return true;
+  if (type !== "calcule") return false;
+  const cleMinuscule = cle.toLowerCase();
+  return MOTS_CALCULE_MONTANT.some((mot) => cleMinuscule.includes(mot));
 }

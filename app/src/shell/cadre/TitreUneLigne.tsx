@@ -1,6 +1,6 @@
 // A title kept on one line between two font sizes, fitted again on every resize.
 import { useEffect, useRef } from "preact/hooks";
-import { ajusterTexteUneLigne } from "../../records/presentation/ajustementTexte";
+import { ajusterTexteUneLigne } from "../../modules/presentation/ajustementTexte";
 
 export function TitreUneLigne({
   texte,

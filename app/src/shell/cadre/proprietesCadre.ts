@@ -1,8 +1,8 @@
 // What the frame around the screens (header, bars, menus) needs from the root.
 import type { DefinitionModule } from "../../records/catalogue/types";
-import type { Disposition } from "../disposition/disposition";
+import type { Disposition } from "../../ui/disposition/disposition";
 import type { CleEcran } from "../navigation/catalogueEcrans";
-import type { DroitsRole } from "../roles/roles";
+import type { DroitsRole } from "../../records/roles/roles";
 
 export type Theme = "clair" | "sombre";
 

@@ -5,7 +5,7 @@ import { genererExemples } from "../../records/store/exemples";
 import { Icone } from "../cadre/Icone";
 import { totalFiches, type ComptesFiches } from "../demarrage/compterFiches";
 import { paysDeStructure, type StructureOrganisation } from "../parametres/structure";
-import { libelleRole, type DroitsRole } from "../roles/roles";
+import { libelleRole, type DroitsRole } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
 
 export interface ProprietesEcranAccueil {

@@ -7,7 +7,7 @@ import type { ComptesFiches } from "../demarrage/compterFiches";
 import type { CleEcran } from "../navigation/catalogueEcrans";
 import type { VueModule } from "../navigation/etatNavigation";
 import type { StructureOrganisation } from "../parametres/structure";
-import type { DroitsRole } from "../roles/roles";
+import type { DroitsRole } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
 
 export interface ContexteEcran {

@@ -1,7 +1,7 @@
 // The screens present in this build. A screen key without an entry here is left out
 // of every menu, so a screen appears only once it exists.
 import { CarteOrientationParametres } from "../../documents/composants/CarteOrientationParametres";
-import { EcranModule } from "../../records/module/EcranModule";
+import { EcranModule } from "../../modules/ecran/EcranModule";
 import type { CleEcran } from "../navigation/catalogueEcrans";
 import { EcranEquipe } from "../equipe/EcranEquipe";
 import { EcranParametres } from "../parametres/EcranParametres";

@@ -2,7 +2,7 @@
 // as typed on a refusal; after a creation only the name, identifier, password and
 // PIN are emptied.
 import { useId, useState } from "preact/hooks";
-import { CHOIX_ROLES_COLLABORATEUR, ROLE_COLLABORATEUR_DEFAUT } from "../roles/roles";
+import { CHOIX_ROLES_COLLABORATEUR, ROLE_COLLABORATEUR_DEFAUT } from "../../records/roles/roles";
 import { filtrerPin, type SaisieCollaborateur } from "./creationCollaborateur";
 
 export const NOM_WIFI_DEFAUT = "Wi-Fi Équipe";

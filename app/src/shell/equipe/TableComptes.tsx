@@ -1,5 +1,5 @@
 // Accounts table of the team screen: one row per account, in store order.
-import { ROLE_PROPRIETAIRE, libelleRole } from "../roles/roles";
+import { ROLE_PROPRIETAIRE, libelleRole } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
 
 export function TableComptes(props: {

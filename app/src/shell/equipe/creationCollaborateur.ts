@@ -6,7 +6,7 @@ import {
   ROLE_COLLABORATEUR_DEFAUT,
   estRoleCollaborateur,
   type RoleCollaborateur,
-} from "../roles/roles";
+} from "../../records/roles/roles";
 
 export interface SaisieCollaborateur {
   nomComplet: string;

@@ -14,7 +14,7 @@ import {
   type InvitationEquipe,
 } from "../../lan/invitations/invitation";
 import { CLE_INVITATIONS, listeInvitationsDepuis } from "../../lan/invitations/stockageInvitations";
-import { ROLE_PROPRIETAIRE } from "../roles/roles";
+import { ROLE_PROPRIETAIRE } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
 import { deriverEmpreinte, genererSelHex } from "../securite/empreinte";
 import {

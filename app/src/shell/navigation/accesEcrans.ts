@@ -1,5 +1,5 @@
 // Which screens a role may open. A refused navigation does nothing and shows nothing.
-import type { DroitsRole } from "../roles/roles";
+import type { DroitsRole } from "../../records/roles/roles";
 import type { CleEcran } from "./catalogueEcrans";
 
 export function ecranAutorise(

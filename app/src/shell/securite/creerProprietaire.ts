@@ -7,7 +7,7 @@ import { baseCourante } from "../../records/store/base";
 import { messageEchecBase } from "../../records/store/erreurs";
 import { CLE_STRUCTURE } from "../../records/store/schema";
 import type { Resultat } from "../../records/store/types";
-import { ROLE_PROPRIETAIRE } from "../roles/roles";
+import { ROLE_PROPRIETAIRE } from "../../records/roles/roles";
 import type { StructureOrganisation } from "../parametres/structure";
 import type { CompteUtilisateur } from "./compte";
 import { deriverEmpreinte, genererSelHex } from "./empreinte";

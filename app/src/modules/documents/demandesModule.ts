@@ -1,0 +1,198 @@
+// Document requests built from a module's records: the list state (or a
+// selection), the single-record sheet and the blank field form. Pure.
+
+import { lireNombre } from "../../records/catalogue/regles";
+import type {
+  DefinitionChamp,
+  DefinitionModule,
+  ValeursFiche,
+} from "../../records/catalogue/types";
+import { estAffichageMontant } from "../../records/catalogue";
+import { formaterMontant } from "../../commun/montants";
+import {
+  alignementEffectif,
+  CLE_LIGNE_ENTETE,
+  type ProfilAlignementTableau,
+} from "../../documents/preferences/alignement";
+import { geometriePage } from "../../documents/preferences/geometrie";
+import type { DemandeDocumentA4, Orientation, StructureDocument } from "../../documents/types";
+
+/** Text of a stored value for a document cell; empty when missing. */
+function texteValeur(valeur: unknown): string {
+  if (valeur === null || valeur === undefined) return "";
+  if (typeof valeur === "object") {
+    try {
+      return JSON.stringify(valeur) ?? "";
+    } catch {
+      return "";
+    }
+  }
+  return String(valeur);
+}
+
+function champ(module: DefinitionModule, cle: string): DefinitionChamp | undefined {
+  return module.champs.find((c) => c.cle === cle);
+}
+
+function estColonneMontant(module: DefinitionModule, cle: string): boolean {
+  const definition = champ(module, cle);
+  return !!definition && estAffichageMontant(definition.cle, definition.type);
+}
+
+/** Columns of a list document: the list columns (6 in portrait), topped up with other fields in landscape (9). */
+export function colonnesDocumentListe(
+  module: DefinitionModule,
+  orientation: Orientation,
+): string[] {
+  const max = geometriePage(orientation).maxColonnes;
+  const colonnes = module.colonnes.slice(0, max);
+  if (orientation !== "landscape") return colonnes;
+  for (const definition of module.champs) {
+    if (colonnes.length >= max) break;
+    if (definition.type === "textarea" || colonnes.includes(definition.cle)) continue;
+    colonnes.push(definition.cle);
+  }
+  return colonnes;
+}
+
+/** Reference of a document about one record: its first list column, else the start of its id. */
+export function referenceFiche(module: DefinitionModule, fiche: ValeursFiche): string {
+  const premiere = module.colonnes[0];
+  const valeur = premiere ? texteValeur(fiche[premiere]).trim() : "";
+  return valeur || texteValeur(fiche.id).slice(0, 8);
+}
+
+export interface ParametresDemandeListe {
+  module: DefinitionModule;
+  /** Records as listed (after search and filter, in display order), or the shown selection. */
+  fiches: readonly ValeursFiche[];
+  /** "État — <nom>" for the preview, "<nom> — Sélection" for a selection export. */
+  titre: string;
+  orientation: Orientation;
+  structure: StructureDocument;
+  devise: string;
+  profil: ProfilAlignementTableau;
+  /** Today, JJ/MM/AAAA. */
+  dateDocument: string;
+}
+
+/** Request of a list document (preview, print, selection export). */
+export function construireDemandeListe(p: ParametresDemandeListe): DemandeDocumentA4 {
+  const colonnes = colonnesDocumentListe(p.module, p.orientation);
+  const montants = colonnes.map((cle) => estColonneMontant(p.module, cle));
+  const type = (cle: string) => champ(p.module, cle)?.type ?? "texte";
+
+  const lignes = p.fiches.map((fiche) =>
+    colonnes.map((cle, c) =>
+      montants[c] ? formaterMontant(fiche[cle] ?? 0, p.devise) : texteValeur(fiche[cle]),
+    ),
+  );
+
+  let ligneTotaux: string[] | undefined;
+  if (montants.some(Boolean) && p.fiches.length > 1) {
+    ligneTotaux = colonnes.map((cle, c) => {
+      if (c === 0) return `TOTAL (${p.fiches.length})`;
+      if (!montants[c]) return "";
+      const somme = p.fiches.reduce((total, fiche) => total + lireNombre(fiche[cle]), 0);
+      return formaterMontant(somme, p.devise);
+    });
+  }
+
+  const alignementsEntetes = colonnes.map((cle) =>
+    alignementEffectif(p.profil, CLE_LIGNE_ENTETE, cle, type(cle)),
+  );
+  return {
+    titre: p.titre,
+    reference: p.fiches.length === 1 ? referenceFiche(p.module, p.fiches[0]) : undefined,
+    dateDocument: p.dateDocument,
+    structure: p.structure,
+    entetes: colonnes.map((cle) => champ(p.module, cle)?.libelle ?? cle),
+    lignes,
+    ligneTotaux,
+    alignementsEntetes,
+    alignements: alignementsEntetes.map((a) => a.h),
+    alignementsCellules: p.fiches.map((fiche) =>
+      colonnes.map((cle) => alignementEffectif(p.profil, texteValeur(fiche.id), cle, type(cle))),
+    ),
+    densiteTableau: p.profil.densiteGlobale,
+    signable: true,
+    orientation: p.orientation,
+  };
+}
+
+export interface ParametresDemandeFiche {
+  module: DefinitionModule;
+  fiche: ValeursFiche;
+  orientation: Orientation;
+  structure: StructureDocument;
+  devise: string;
+  dateDocument: string;
+}
+
+/** Request of the single-record sheet: label/value pairs, two columns in portrait, four in landscape. */
+export function construireDemandeFiche(p: ParametresDemandeFiche): DemandeDocumentA4 {
+  const paires = p.module.champs.map((definition): [string, string] => {
+    const valeur = p.fiche[definition.cle];
+    if (estAffichageMontant(definition.cle, definition.type)) {
+      return [definition.libelle, formaterMontant(valeur ?? 0, p.devise)];
+    }
+    return [definition.libelle, texteValeur(valeur).trim() || "—"];
+  });
+  const commun = {
+    titre: p.module.objetCentral,
+    reference: referenceFiche(p.module, p.fiche),
+    dateDocument: p.dateDocument,
+    structure: p.structure,
+    densiteTableau: "normal",
+    signable: true,
+    orientation: p.orientation,
+  } as const;
+  if (p.orientation === "landscape") {
+    const moitie = Math.ceil(paires.length / 2);
+    const lignes = Array.from({ length: moitie }, (_, i) => [
+      ...paires[i],
+      ...(paires[i + moitie] ?? ["", ""]),
+    ]);
+    return {
+      ...commun,
+      entetes: ["Rubrique", "Information", "Rubrique", "Information"],
+      lignes,
+      alignements: ["left", "left", "left", "left"],
+      largeursColonnes: ["19%", "31%", "19%", "31%"],
+    };
+  }
+  return {
+    ...commun,
+    entetes: ["Rubrique", "Information enregistrée"],
+    lignes: paires.map((paire) => [...paire]),
+    alignements: ["left", "left"],
+    largeursColonnes: ["34%", "66%"],
+  };
+}
+
+/** Request of the blank field form: numbered empty rows under the module's main fields. */
+export function construireDemandeFicheVierge(
+  module: DefinitionModule,
+  structure: StructureDocument,
+  orientation: Orientation,
+  dateDocument: string,
+): DemandeDocumentA4 {
+  const g = geometriePage(orientation);
+  const champs = module.champs.filter((c) => c.type !== "calcule").slice(0, g.maxChampsVierge);
+  const nombreLignes = orientation === "landscape" ? 10 : 12;
+  return {
+    titre: `Fiche de saisie vierge — ${module.nom}`,
+    dateDocument,
+    structure,
+    entetes: ["Repère", ...champs.map((c) => c.libelle), "Reporté", "Réf. app"],
+    lignes: Array.from({ length: nombreLignes }, (_, i) => [
+      String(i + 1),
+      ...champs.map(() => ""),
+      "[ ]",
+      "",
+    ]),
+    densiteTableau: "normal",
+    signable: false,
+    orientation,
+  };
+}

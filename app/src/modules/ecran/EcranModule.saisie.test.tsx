@@ -1,0 +1,159 @@
+import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { RETOUR_MODULE } from "../../ui/retour/notificationsRetour";
+import { trouverModule } from "../../records/catalogue";
+import { BaseLocale, baseCourante, utiliserBase } from "../../records/store";
+import { EcranModule } from "./EcranModule";
+
+const caisse = trouverModule("module5")!;
+const lireTable = () => baseCourante().tableModule("caisse_peinture").toArray();
+const champ = (libelle: RegExp) => screen.getByLabelText(libelle) as HTMLInputElement;
+const saisir = (libelle: RegExp, valeur: string) =>
+  fireEvent.input(champ(libelle), { target: { value: valeur } });
+
+function retour(): boolean {
+  const evenement = new Event(RETOUR_MODULE, { cancelable: true });
+  window.dispatchEvent(evenement);
+  return evenement.defaultPrevented;
+}
+
+beforeEach(() => {
+  utiliserBase(new BaseLocale(`test-saisie-${Math.random()}`));
+  localStorage.clear();
+});
+afterEach(cleanup);
+
+describe("création, validation, modification et suppression", () => {
+  it("refuse une fiche fautive sans rien écrire, puis crée, modifie et supprime", async () => {
+    const donneesModifiees = vi.fn();
+    const modifie = vi.fn();
+    render(
+      <EcranModule
+        config={caisse}
+        role="proprietaire"
+        onDonneesModifiees={donneesModifiees}
+        onDirtyChange={modifie}
+      />,
+    );
+    fireEvent.click(await screen.findByText("Créer le premier élément"));
+
+    saisir(/^Entrée caisse/, "-5");
+    saisir(/^Date opération/, "31/06/2026");
+    fireEvent.click(screen.getByTestId("bouton-enregistrer"));
+    await screen.findByText("Le champ « Motif & chantier » est obligatoire.");
+    expect(screen.getByText("Le champ « Entrée caisse » ne peut pas être négatif.")).toBeTruthy();
+    expect(screen.getByText("Le champ « Sortie / Dépense » est obligatoire.")).toBeTruthy();
+    expect(
+      screen.getAllByText("La date 31/06/2026 n'existe pas dans le calendrier.").length,
+    ).toBeGreaterThan(0);
+    expect(await lireTable()).toHaveLength(0);
+    expect(modifie).toHaveBeenLastCalledWith(true);
+
+    saisir(/^Date opération/, "29/11/2026");
+    saisir(/^Motif & chantier/, "Achat 6 seaux satinée");
+    saisir(/^Entrée caisse/, "0");
+    saisir(/^Sortie \/ Dépense/, "258 000");
+    // A double click saves once: a cash entry must never be written twice.
+    const formulaire = screen.getByTestId("bouton-enregistrer").closest("form")!;
+    fireEvent.submit(formulaire);
+    fireEvent.submit(formulaire);
+    await screen.findByText("Enregistrement créé avec succès.");
+    const creees = await lireTable();
+    expect(creees).toHaveLength(1);
+    const [creee] = creees;
+    expect(creee).toMatchObject({
+      libelle_operation: "Achat 6 seaux satinée",
+      montant_entree: 0,
+      montant_sortie: 258000,
+      est_exemple: false,
+      version_enregistrement: 1,
+    });
+    expect(localStorage.getItem("zobrix-draft-module5-op")).toBeNull();
+    expect(donneesModifiees).toHaveBeenCalledTimes(1);
+    expect(modifie).toHaveBeenLastCalledWith(false);
+
+    fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
+    expect(screen.getByTestId("bouton-enregistrer").textContent).toBe("Mettre à jour");
+    saisir(/^Motif & chantier/, "Achat 8 seaux satinée");
+    fireEvent.click(screen.getByTestId("bouton-enregistrer"));
+    await screen.findByText("Modifications enregistrées.");
+    const [modifiee] = await lireTable();
+    expect(modifiee).toMatchObject({
+      id: creee.id,
+      libelle_operation: "Achat 8 seaux satinée",
+      version_enregistrement: 2,
+    });
+
+    fireEvent.click(screen.getByRole("checkbox", { name: `Sélectionner ${creee.numero_piece}` }));
+    fireEvent.click(screen.getByRole("button", { name: "Supprimer (1)" }));
+    const dialogue = screen.getByRole("dialog", { name: "Confirmer la suppression" });
+    expect(dialogue.textContent).toContain(
+      "Voulez-vous supprimer définitivement 1 élément(s) sélectionné(s) ?",
+    );
+    fireEvent.click(within(dialogue).getByTestId("confirmer-suppression"));
+    await screen.findByText("1 élément(s) supprimé(s) définitivement.");
+    expect(await lireTable()).toHaveLength(0);
+    expect(screen.getByText(`Aucun élément enregistré dans ${caisse.nom}.`)).toBeTruthy();
+    expect(screen.queryByRole("button", { name: /^Supprimer \(/ })).toBeNull();
+  });
+});
+
+describe("abandon d'un formulaire", () => {
+  it("demande confirmation, garde le brouillon d'une création et le reprend", async () => {
+    render(<EcranModule config={caisse} role="proprietaire" />);
+    fireEvent.click(await screen.findByTestId("ajouter-module5"));
+    expect(retour()).toBe(true); // unchanged form: back leaves it at once
+    await waitFor(() => expect(screen.queryByTestId("bouton-enregistrer")).toBeNull());
+
+    fireEvent.click(screen.getByTestId("ajouter-module5"));
+    saisir(/^Motif & chantier/, "Paie équipe");
+    fireEvent.click(screen.getByTestId("btn-fermer-vue-module"));
+    screen.getByTestId("modal-protection-saisie");
+    expect(retour()).toBe(true); // back closes the dialog first, the form stays
+    await waitFor(() => expect(screen.queryByTestId("modal-protection-saisie")).toBeNull());
+    expect(champ(/^Motif & chantier/).value).toBe("Paie équipe");
+
+    fireEvent.click(screen.getByTestId("btn-fermer-vue-module"));
+    fireEvent.click(screen.getByTestId("btn-abandonner-saisie"));
+    await waitFor(() => expect(screen.queryByTestId("bouton-enregistrer")).toBeNull());
+    expect(retour()).toBe(false); // list with nothing open: the shell's turn
+
+    fireEvent.click(screen.getByTestId("ajouter-module5"));
+    expect(champ(/^Motif & chantier/).value).toBe("Paie équipe");
+    expect(champ(/^Type opération/).value).toBe(caisse.champs[2].options![0]);
+    expect(await lireTable()).toHaveLength(0);
+  });
+
+  it("« Enregistrer » du dialogue enregistre puis quitte ; un exemple modifié devient une fiche ordinaire", async () => {
+    // Stored as example generation writes it (a save through the store is never an example).
+    await baseCourante().tableModule("caisse_peinture").put({
+      id: "ex-module5-1",
+      op_uuid: "op-ex-module5-1",
+      version_enregistrement: 1,
+      cree_le: "2026-11-29T08:00:00.000Z",
+      modifie_le: "2026-11-29T08:00:00.000Z",
+      est_formation: false,
+      numero_piece: "CAI-PNT-301",
+      date_operation: "29/11/2026",
+      type_operation: caisse.champs[2].options![0],
+      libelle_operation: "Avance villa",
+      mode_paiement: "Espèces",
+      montant_entree: 575000,
+      montant_sortie: 0,
+      statut: "Validé",
+      est_exemple: true,
+    });
+    render(<EcranModule config={caisse} role="proprietaire" />);
+    expect((await screen.findByText(/^1 élément/)).textContent).toBe("1 élément (exemples)");
+    fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
+    saisir(/^Motif & chantier/, "Avance villa Bacongo");
+    fireEvent.click(screen.getByTestId("btn-retour-vue-module"));
+    fireEvent.click(screen.getByTestId("btn-enregistrer-quitter"));
+    await screen.findByText("Modifications enregistrées.");
+    await waitFor(() => expect(screen.getByText(/^1 élément/).textContent).toBe("1 élément"));
+    expect((await lireTable())[0]).toMatchObject({
+      est_exemple: false,
+      libelle_operation: "Avance villa Bacongo",
+    });
+  });
+});

@@ -1,0 +1,185 @@
+// Wide list table: selection box, the module's first six columns, then actions.
+// Long lists render only the rows near the viewport. Cells take their alignment
+// and spacing from the module's alignment profile, and in alignment mode a click
+// targets a cell instead of sorting.
+import type { JSX } from "preact";
+import {
+  alignementEffectif,
+  cibleCellule,
+  cibleEntete,
+  CLE_LIGNE_ENTETE,
+  infobulleEntete,
+  PADDING_HTML,
+  type ProfilAlignementTableau,
+} from "../../documents";
+import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
+import { estAffichageMontant } from "../../records/catalogue";
+import { formaterMontant } from "../../commun/montants";
+import { estExemple } from "./affichage";
+import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
+import { useFenetre } from "./fenetrage";
+import { texteValeur, type FicheIndexee } from "./recherche";
+import { CaseToutSelectionner, CorpsFenetre, LigneSelectionnable, marqueTri } from "./piecesTable";
+import { idFiche, type AlignementTable, type ProprietesTable } from "./proprietesTable";
+
+const HAUTEUR_LIGNE = 48;
+/** Rows with the roomiest padding need a little more height (windowing counts on it). */
+const HAUTEUR_LIGNE_CONFORT = 52;
+
+function utiliseConfort(profil: ProfilAlignementTableau): boolean {
+  return (
+    profil.densiteGlobale === "confort" ||
+    [...Object.values(profil.colonnes), ...Object.values(profil.cellules)].some(
+      (a) => a.pad === "confort",
+    )
+  );
+}
+
+function styleCellule(
+  alignement: AlignementTable | undefined,
+  cleLigne: string,
+  cle: string,
+  type: string,
+): JSX.CSSProperties | undefined {
+  if (!alignement) return undefined;
+  const effectif = alignementEffectif(alignement.profil, cleLigne, cle, type);
+  return {
+    textAlign: effectif.h,
+    verticalAlign: effectif.v,
+    padding: PADDING_HTML[effectif.pad],
+  };
+}
+
+function estCiblee(alignement: AlignementTable | undefined, cleLigne: string, cle: string) {
+  const cible = alignement?.barreOuverte ? alignement.cible : null;
+  return !!cible && cible.cleLigne === cleLigne && cible.cleChamp === cle;
+}
+
+export function celluleValeur(
+  module: DefinitionModule,
+  cle: string,
+  fiche: ValeursFiche,
+  devise: string,
+) {
+  const champ = module.champs.find((c) => c.cle === cle);
+  const valeur = fiche[cle];
+  if (champ?.type === "statut")
+    return texteValeur(valeur) === "" ? "" : <BadgeStatut statut={valeur} />;
+  if (champ && estAffichageMontant(champ.cle, champ.type))
+    return formaterMontant(valeur ?? 0, devise);
+  return texteValeur(valeur);
+}
+
+export function TableLarge(props: ProprietesTable) {
+  const { module, lignes, tri, selection, alignement } = props;
+  const colonnes = module.colonnes.slice(0, 6).map((cle) => {
+    const champ = module.champs.find((c) => c.cle === cle);
+    return { cle, libelle: champ?.libelle ?? cle, type: champ?.type ?? "texte" };
+  });
+  const confort = !!alignement && utiliseConfort(alignement.profil);
+  const fenetre = useFenetre(lignes.length, confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE);
+  const toutCoche = lignes.length > 0 && selection.size === lignes.length;
+
+  const ligne = ({ fiche }: FicheIndexee, rang: number) => {
+    const id = idFiche(fiche);
+    const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
+    return (
+      <LigneSelectionnable
+        key={id}
+        id={id}
+        libelle={premiere}
+        selection={selection}
+        onBasculer={props.onBasculerSelection}
+      >
+        {colonnes.map(({ cle, libelle, type }, i) => {
+          const contenu = celluleValeur(module, cle, fiche, props.devise);
+          const cibler = (ouvrir: boolean) =>
+            alignement?.onCibler(cibleCellule(id, cle, libelle, type, rang + 1), ouvrir);
+          return (
+            <td
+              key={cle}
+              class={estCiblee(alignement, id, cle) ? "cellule-ciblee" : undefined}
+              style={styleCellule(alignement, id, cle, type)}
+              title={typeof contenu === "string" ? contenu : undefined}
+              onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
+              onDblClick={alignement ? () => cibler(true) : undefined}
+            >
+              {i === 0 && estExemple(fiche) && <BadgeExemple />}
+              {contenu}
+            </td>
+          );
+        })}
+        <td class="cellule-actions">
+          <button type="button" class="bouton-lien" onClick={() => props.onOuvrir(fiche)}>
+            Ouvrir
+          </button>
+          {props.peutEcrire && (
+            <button
+              type="button"
+              class="bouton-icone"
+              aria-label="Modifier"
+              title="Modifier"
+              onClick={() => props.onModifier(fiche)}
+            >
+              ✎
+            </button>
+          )}
+        </td>
+      </LigneSelectionnable>
+    );
+  };
+
+  return (
+    <div class="table-defilante">
+      <table class={`table-module table-large${confort ? " table-confort" : ""}`}>
+        <thead>
+          <tr>
+            <CaseToutSelectionner
+              coche={toutCoche}
+              onChange={props.onToutSelectionner}
+              title="Tout sélectionner"
+            />
+            {colonnes.map(({ cle, libelle, type }) => {
+              const cibler = (ouvrir: boolean) =>
+                alignement?.onCibler(cibleEntete(cle, libelle, type), ouvrir);
+              return (
+                <th
+                  key={cle}
+                  class={
+                    estCiblee(alignement, CLE_LIGNE_ENTETE, cle) ? "cellule-ciblee" : undefined
+                  }
+                  style={styleCellule(alignement, CLE_LIGNE_ENTETE, cle, type)}
+                  aria-sort={
+                    tri?.colonne === cle
+                      ? tri.sens === "asc"
+                        ? "ascending"
+                        : "descending"
+                      : undefined
+                  }
+                >
+                  <button
+                    type="button"
+                    class="entete-tri"
+                    title={infobulleEntete(!!alignement?.barreOuverte)}
+                    onClick={(e) => {
+                      if (alignement?.barreOuverte) cibler(false);
+                      // The second click of a double click aligns; it does not sort back.
+                      else if (e.detail < 2) props.onTrier(cle);
+                    }}
+                    onDblClick={() => cibler(true)}
+                  >
+                    {libelle + marqueTri(tri, cle, " [A-Z]", " [Z-A]")}
+                  </button>
+                </th>
+              );
+            })}
+            <th>Actions</th>
+          </tr>
+        </thead>
+        <CorpsFenetre fenetre={fenetre}>
+          {lignes.slice(fenetre.debut, fenetre.fin).map((l, i) => ligne(l, fenetre.debut + i))}
+        </CorpsFenetre>
+      </table>
+    </div>
+  );
+}
