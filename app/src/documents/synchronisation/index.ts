@@ -32,3 +32,18 @@ export { creerResolveurLocal } from "./resolveurLocal";
 export { ModaleConflitsSync, type ProprietesModaleConflitsSync } from "./ModaleConflitsSync";
 /** useConflitsEnAttente(actif = true): the pending list, kept current, for the root that shows the dialog. */
 export { useConflitsEnAttente } from "./useConflitsEnAttente";
+
+/**
+ * fusionnerPaquet(locaux, recus, table, tombstones = []) → { ajoutes, remplaces, conflits, suppressionsLevees }.
+ * importerPaquet(texte, utilisateur) → { ajoutes, remplaces, supprimes, conflits, message }: checks the
+ * whole file, then writes in one transaction. exporterPaquet() → { message } after saving "sync-pnt-<ms>.json".
+ */
+export { fusionnerPaquet } from "./fusion";
+export { importerPaquet, messageBilanImport } from "./importerPaquet";
+export { exporterPaquet, lireContenuPaquet } from "./exporterPaquet";
+export {
+  analyserPaquet,
+  MESSAGE_PAQUET_INVALIDE,
+  morceauxPaquet,
+  nomFichierPaquet,
+} from "./paquet";

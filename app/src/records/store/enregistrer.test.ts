@@ -153,6 +153,29 @@ describe("enregistrerFiche", () => {
   });
 });
 
+describe("base version of a form", () => {
+  it("saves over the version the form opened on, refuses a record that moved on", async () => {
+    const v1 = await enregistrer(TABLE, { nom_client: "A" }, "u");
+    const v2 = await enregistrer(TABLE, { id: v1.id, nom_client: "B" }, "u", false, 1);
+    expect(v2.version_enregistrement).toBe(2);
+    const entrees = (await journal()).length;
+    // A form still open on version 1: its save would silently overwrite version 2.
+    const refus = await enregistrerFiche(TABLE, { id: v1.id, nom_client: "C" }, "u", false, 1);
+    expect(refus).toEqual({
+      ok: false,
+      message:
+        "Cette fiche a été modifiée ailleurs pendant votre saisie : choisissez la version à conserver.",
+      ficheStockee: v2,
+    });
+    expect(await base.tableModule(TABLE).get(v1.id)).toEqual(v2);
+    expect(await journal()).toHaveLength(entrees);
+    // Callers that give no base version (LAN changes already checked) are unaffected.
+    expect(await enregistrer(TABLE, { id: v1.id, nom_client: "D" }, "u")).toMatchObject({
+      version_enregistrement: 3,
+    });
+  });
+});
+
 describe("atomicity of a save and a delete", () => {
   it("a failing audit append rolls back the record and the tombstone removal", async () => {
     await enregistrer(TABLE, { id: "f1", nom_client: "avant" }, "u");

@@ -7,7 +7,7 @@ import type { ValeursFiche } from "../catalogue";
 import { ACTIONS_JOURNAL } from "../journal/actions";
 import { ecrireEntreesJournal, type EntreeDemandee } from "../journal/journal";
 import { baseCourante } from "./base";
-import { construireFiche, identifiantFourni } from "./enveloppe";
+import { construireFiche, identifiantFourni, versionLue } from "./enveloppe";
 import { messageEchecBase } from "./erreurs";
 import { retirerTombstones } from "./tombstones";
 import type { FicheModule, Resultat } from "./types";
@@ -27,6 +27,28 @@ export interface OptionsEnregistrement {
   operation?: string;
   /** Told after each lot: steps done and steps in all (records, then audit entries). */
   surProgression?: (faits: number, total: number) => void;
+  /**
+   * Version the form was opened on: a stored record at another version is not
+   * overwritten; the save then writes nothing and names that record.
+   */
+  versionBase?: number | null;
+}
+
+export const MESSAGE_FICHE_MODIFIEE_AILLEURS =
+  "Cette fiche a été modifiée ailleurs pendant votre saisie : choisissez la version à conserver.";
+
+/** A save refused because the stored record moved on since the form opened. */
+export interface EchecVersionDepassee {
+  ok: false;
+  message: string;
+  /** The record as stored now. */
+  ficheStockee: FicheModule;
+}
+
+class VersionDepassee extends Error {
+  constructor(readonly fiche: FicheModule) {
+    super("version dépassée");
+  }
 }
 
 /**
@@ -41,7 +63,7 @@ export async function enregistrerFiches(
   utilisateur: string,
   formation = false,
   options: OptionsEnregistrement = {},
-): Promise<Resultat<{ fiches: FicheModule[] }>> {
+): Promise<Resultat<{ fiches: FicheModule[] }> | EchecVersionDepassee> {
   if (!estTableModule(table)) return { ok: false, message: messageTableInconnue(table) };
   if (!Array.isArray(listeValeurs) || !listeValeurs.every(estValeurs)) {
     return { ok: false, message: "Enregistrement impossible : la fiche est vide ou mal formée." };
@@ -79,6 +101,13 @@ export async function enregistrerFiches(
             resultats.push(ancien); // replayed write: already applied
             continue;
           }
+          const versionBase = options.versionBase;
+          if (
+            ancien &&
+            typeof versionBase === "number" &&
+            Math.max(versionLue(ancien), 1) !== versionBase
+          )
+            throw new VersionDepassee(ancien); // nothing written yet: the transaction ends empty
           const nouvelle = construireFiche(ancien, valeurs, { id, op, maintenant, formation });
           courantes.set(id, nouvelle);
           resultats.push(nouvelle);
@@ -106,20 +135,27 @@ export async function enregistrerFiches(
     );
     return { ok: true, fiches };
   } catch (erreur) {
+    if (erreur instanceof VersionDepassee)
+      return { ok: false, message: MESSAGE_FICHE_MODIFIEE_AILLEURS, ficheStockee: erreur.fiche };
     const operation = options.operation ?? "Enregistrement des fiches";
     return { ok: false, message: messageEchecBase(operation, erreur) };
   }
 }
 
-/** Saves one record: `enregistrerFiches` with a list of one. */
+/**
+ * Saves one record: `enregistrerFiches` with a list of one. `versionBase`: the
+ * version the form was opened on (a save over a record that moved on is refused).
+ */
 export async function enregistrerFiche(
   table: string,
   valeurs: ValeursFiche,
   utilisateur: string,
   formation = false,
-): Promise<Resultat<{ fiche: FicheModule }>> {
+  versionBase?: number | null,
+): Promise<Resultat<{ fiche: FicheModule }> | EchecVersionDepassee> {
   const resultat = await enregistrerFiches(table, [valeurs], utilisateur, formation, {
     operation: "Enregistrement de la fiche",
+    versionBase,
   });
   return resultat.ok ? { ok: true, fiche: resultat.fiches[0] } : resultat;
 }

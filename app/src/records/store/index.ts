@@ -6,7 +6,19 @@ export { BaseLocale, baseCourante, utiliserBase } from "./base";
 export { CLE_STRUCTURE, CLE_TOMBSTONES, schemaBase } from "./schema";
 /** messageEchecBase(action, erreur, atomique = true): French message for a failed store operation. */
 export { messageEchecBase } from "./erreurs";
-export { MAX_TOMBSTONES } from "./tombstones";
+/**
+ * Tombstone list helpers for writers that change it inside their own read-write
+ * transaction on `meta`: normaliserTombstones(valeur) (damaged entries left out),
+ * fusionnerListesTombstones(stockees, ajoutees) (by pair, last 2000 kept),
+ * lireListeTombstones(base), ecrireListeTombstones(base, liste).
+ */
+export {
+  ecrireListe as ecrireListeTombstones,
+  fusionnerListes as fusionnerListesTombstones,
+  lireListe as lireListeTombstones,
+  MAX_TOMBSTONES,
+  normaliserTombstones,
+} from "./tombstones";
 export type {
   EnveloppeEnregistrement,
   FicheModule,
@@ -21,9 +33,12 @@ export type {
  * Versioned, idempotent save: a `valeurs.op_uuid` equal to the stored one returns
  * the stored record untouched. Record, tombstone removal and audit entry
  * ("CREATION"/"MODIFICATION") commit in one transaction; in training mode
- * (`formation`) neither tombstones nor journal are touched.
+ * (`formation`) neither tombstones nor journal are touched. With `versionBase`
+ * (5th argument, the version a form was opened on) a save over a record whose
+ * stored version differs writes nothing and returns { ok: false, message, ficheStockee }.
  */
-export { enregistrerFiche } from "./enregistrer";
+export { enregistrerFiche, MESSAGE_FICHE_MODIFIEE_AILLEURS } from "./enregistrer";
+export type { EchecVersionDepassee } from "./enregistrer";
 /**
  * enregistrerFiches(table, listeValeurs, utilisateur, formation = false, options) → { fiches }.
  * The same save for many records in ONE transaction, written in lots: all or

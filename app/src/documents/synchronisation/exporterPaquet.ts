@@ -1,0 +1,79 @@
+// Export of a sync package: every real record of the five modules and the
+// deletion list, read in one read-only transaction, written as "sync-pnt-<ms>.json".
+import { octetsAleatoires } from "../../commun/aleatoire";
+import { maintenantIso, maintenantMs } from "../../commun/horloge";
+import { CatalogueModules, type ValeursFiche } from "../../records/catalogue";
+import {
+  baseCourante,
+  lireListeTombstones,
+  messageEchecBase,
+  type Resultat,
+  type Tombstone,
+} from "../../records/store";
+import { enregistrerFichier } from "../hote/pontHote";
+import { texteVersBase64 } from "../hote/encodage";
+import type { ResultatOperationFichier } from "../types";
+import { morceauxPaquet, nomFichierPaquet, TYPE_MIME_PAQUET, type ContenuPaquet } from "./paquet";
+
+/** Key in `meta` of this device's short name written in its packages. */
+export const CLE_IDENTIFIANT_APPAREIL = "identifiant_appareil";
+
+async function identifiantAppareil(): Promise<string> {
+  const base = baseCourante();
+  return base.transaction("rw", base.meta, async () => {
+    const valeur = (await base.meta.get(CLE_IDENTIFIANT_APPAREIL))?.valeur;
+    if (typeof valeur === "string" && valeur !== "") return valeur;
+    const hex = Array.from(octetsAleatoires(4), (o) => o.toString(16).padStart(2, "0")).join("");
+    const nouveau = `pnt-${hex}`;
+    await base.meta.put({ cle: CLE_IDENTIFIANT_APPAREIL, valeur: nouveau });
+    return nouveau;
+  });
+}
+
+/** What a package carries, read as one consistent snapshot. */
+export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPaquet }>> {
+  const base = baseCourante();
+  try {
+    const appareil = await identifiantAppareil();
+    const tablesFiches = CatalogueModules.map((m) => base.tableModule(m.table));
+    const { tables, tombstones } = await base.transaction(
+      "r",
+      [...tablesFiches, base.meta],
+      async () => {
+        const tables: Array<readonly [string, ValeursFiche[]]> = [];
+        for (const table of tablesFiches) {
+          const fiches = await table.toArray();
+          tables.push([table.name, fiches.filter((f) => f.est_formation !== true)]);
+        }
+        const tombstones: Tombstone[] = await lireListeTombstones(base);
+        return { tables, tombstones };
+      },
+    );
+    return { ok: true, contenu: { appareil, genereLe: maintenantIso(), tables, tombstones } };
+  } catch (erreur) {
+    return { ok: false, message: messageEchecBase("Lecture des fiches du paquet", erreur) };
+  }
+}
+
+/** Saves the package text through the host bridge. */
+async function enregistrerPaquet(
+  nom: string,
+  morceaux: Iterable<string>,
+): Promise<ResultatOperationFichier> {
+  return enregistrerFichier(nom, TYPE_MIME_PAQUET, texteVersBase64([...morceaux].join("")), false);
+}
+
+export async function exporterPaquet(): Promise<Resultat<{ message: string }>> {
+  const lecture = await lireContenuPaquet();
+  if (!lecture.ok) return lecture;
+  const { contenu } = lecture;
+  const sauvegarde = await enregistrerPaquet(
+    nomFichierPaquet(maintenantMs()),
+    morceauxPaquet(contenu),
+  );
+  if (!sauvegarde.ok) return { ok: false, message: sauvegarde.message };
+  return {
+    ok: true,
+    message: `Paquet de synchronisation exporté (incluant ${contenu.tombstones.length} suppression(s)). ${sauvegarde.message}`,
+  };
+}

@@ -1,0 +1,113 @@
+// The package file: reading and checking a received one as a whole, and writing
+// one as text pieces whose concatenation is the two-space-indented JSON.
+import { CatalogueModules, type ValeursFiche } from "../../records/catalogue";
+import { normaliserTombstones, type Tombstone } from "../../records/store";
+
+export const MESSAGE_PAQUET_INVALIDE = "Fichier de synchronisation invalide.";
+export const TYPE_MIME_PAQUET = "application/json";
+
+export const nomFichierPaquet = (ms: number): string => `sync-pnt-${ms}.json`;
+
+/** A received package after its checks: the module tables it carries, training records left out. */
+export interface PaquetLu {
+  tables: Map<string, ValeursFiche[]>;
+  tombstones: Tombstone[];
+}
+
+const estObjet = (v: unknown): v is Record<string, unknown> =>
+  typeof v === "object" && v !== null && !Array.isArray(v);
+
+const estVersion = (v: unknown): boolean => typeof v === "number" && Number.isInteger(v) && v >= 1;
+
+/**
+ * Parses and checks the whole text before anything is written: `version_format`
+ * 1, `tables` an object whose module members are lists, each record with a text
+ * `id` and a whole version ≥ 1, `tombstones` absent or a list. Anything else
+ * (a backup file, "{}") is not a package.
+ */
+export function analyserPaquet(
+  texte: string,
+): { ok: true; paquet: PaquetLu } | { ok: false; message: string } {
+  const invalide = { ok: false, message: MESSAGE_PAQUET_INVALIDE } as const;
+  let brut: unknown;
+  try {
+    brut = JSON.parse(texte);
+  } catch {
+    return invalide;
+  }
+  if (!estObjet(brut) || brut.version_format !== 1 || !estObjet(brut.tables)) return invalide;
+  if (brut.tombstones !== undefined && !Array.isArray(brut.tombstones)) return invalide;
+  const tables = new Map<string, ValeursFiche[]>();
+  for (const { table } of CatalogueModules) {
+    const lignes = brut.tables[table];
+    if (lignes === undefined) continue;
+    if (!Array.isArray(lignes)) return invalide;
+    const fiches: ValeursFiche[] = [];
+    for (const fiche of lignes) {
+      if (!estObjet(fiche)) return invalide;
+      if (fiche.est_formation === true) continue;
+      if (
+        typeof fiche.id !== "string" ||
+        fiche.id === "" ||
+        !estVersion(fiche.version_enregistrement)
+      )
+        return invalide;
+      fiches.push(fiche);
+    }
+    tables.set(table, fiches);
+  }
+  return { ok: true, paquet: { tables, tombstones: normaliserTombstones(brut.tombstones ?? []) } };
+}
+
+export interface ContenuPaquet {
+  appareil: string;
+  genereLe: string;
+  /** Every module table, in catalogue order, training records already left out. */
+  tables: ReadonlyArray<readonly [string, readonly ValeursFiche[]]>;
+  tombstones: readonly Tombstone[];
+}
+
+const TAILLE_MORCEAU = 1 << 20;
+
+/** `JSON.stringify(valeur, null, 2)` for a value nested `niveau` levels deep. */
+const indente = (valeur: unknown, niveau: number): string =>
+  JSON.stringify(valeur, null, 2).replace(/\n/g, `\n${"  ".repeat(niveau)}`);
+
+/**
+ * The package text in pieces of about 1 MiB, so that a large package never has to
+ * be one string: their concatenation equals `JSON.stringify(paquet, null, 2)`.
+ */
+export function* morceauxPaquet(
+  contenu: ContenuPaquet,
+  tailleMorceau = TAILLE_MORCEAU,
+): Generator<string> {
+  let morceau = "";
+  function* pousser(texte: string) {
+    morceau += texte;
+    if (morceau.length >= tailleMorceau) {
+      yield morceau;
+      morceau = "";
+    }
+  }
+  /** A list nested `niveau` levels deep, its elements one level further. */
+  function* liste(elements: readonly unknown[], niveau: number) {
+    if (elements.length === 0) return yield* pousser("[]");
+    const retrait = `\n${"  ".repeat(niveau + 1)}`;
+    for (let i = 0; i < elements.length; i += 1)
+      yield* pousser(`${i === 0 ? "[" : ","}${retrait}${indente(elements[i], niveau + 1)}`);
+    yield* pousser(`\n${"  ".repeat(niveau)}]`);
+  }
+  yield* pousser(
+    `{\n  "version_format": 1,\n  "appareil_emetteur": ${JSON.stringify(contenu.appareil)},\n  "genere_le": ${JSON.stringify(contenu.genereLe)},\n  "tables": `,
+  );
+  if (contenu.tables.length === 0) yield* pousser("{}");
+  for (let i = 0; i < contenu.tables.length; i += 1) {
+    const [table, fiches] = contenu.tables[i];
+    yield* pousser(`${i === 0 ? "{" : ","}\n    ${JSON.stringify(table)}: `);
+    yield* liste(fiches, 2);
+  }
+  if (contenu.tables.length > 0) yield* pousser("\n  }");
+  yield* pousser(',\n  "tombstones": ');
+  yield* liste(contenu.tombstones, 1);
+  yield `${morceau}\n}`;
+}
