@@ -22,13 +22,7 @@ import {
   reduireNavigation,
   type VueModule,
 } from "./navigation/etatNavigation";
-import {
-  calendrierOuvert,
-  proposerRetourAuModule,
-  RETOUR,
-  demanderRetour,
-  signalerRetourCalendrier,
-} from "../ui/retour/notificationsRetour";
+import { demanderRetour, proposerRetourAuxCouches, RETOUR } from "../ui/retour/notificationsRetour";
 import type { StructureOrganisation } from "./parametres/structure";
 import { droitsDuRole } from "../records/roles/roles";
 import type { CompteUtilisateur } from "./securite/compte";
@@ -78,10 +72,9 @@ export function CadreApplication(p: ProprietesCadreApplication) {
   useEffect(() => {
     const surRetour = () => {
       const etat = navCourante.current;
-      if (calendrierOuvert()) signalerRetourCalendrier();
-      else if (etat.actionEnAttente) envoyer({ type: "continuerSaisie" });
+      if (etat.actionEnAttente) envoyer({ type: "continuerSaisie" });
       else if (etat.menuModulesOuvert || etat.menuPlusOuvert) envoyer({ type: "fermerMenus" });
-      else if (!proposerRetourAuModule()) envoyer({ type: "retour" });
+      else if (!proposerRetourAuxCouches()) envoyer({ type: "retour" });
     };
     window.addEventListener(RETOUR, surRetour);
     return () => window.removeEventListener(RETOUR, surRetour);

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { RETOUR_MODULE } from "../../ui/retour/notificationsRetour";
+import { proposerRetourAuxCouches } from "../../ui/retour/notificationsRetour";
 import { trouverModule } from "../../records/catalogue";
 import { BaseLocale, baseCourante, utiliserBase } from "../../records/store";
 import { EcranModule } from "./EcranModule";
@@ -11,11 +11,7 @@ const champ = (libelle: RegExp) => screen.getByLabelText(libelle) as HTMLInputEl
 const saisir = (libelle: RegExp, valeur: string) =>
   fireEvent.input(champ(libelle), { target: { value: valeur } });
 
-function retour(): boolean {
-  const evenement = new Event(RETOUR_MODULE, { cancelable: true });
-  window.dispatchEvent(evenement);
-  return evenement.defaultPrevented;
-}
+const retour = () => proposerRetourAuxCouches();
 
 beforeEach(() => {
   utiliserBase(new BaseLocale(`test-saisie-${Math.random()}`));

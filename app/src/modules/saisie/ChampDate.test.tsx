@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { useState } from "preact/hooks";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { remplacerHorloge } from "../../commun/horloge";
-import { signalerRetourCalendrier } from "../../ui/retour/notificationsRetour";
+import { ecouterRetourCouche, proposerRetourAuxCouches } from "../../ui/retour/notificationsRetour";
 import { ChampDate } from "./ChampDate";
 
 const JOUR = "Le jour doit être compris entre 01 et 31.";
@@ -253,7 +253,7 @@ describe("ChampDate calendar", () => {
     ["« Fermer »", () => fireEvent.click(screen.getByRole("button", { name: "Fermer" }))],
     ["the calendar button again", ouvrir],
     ["a press outside the field", () => fireEvent.pointerDown(document.body)],
-    ["the application's back request", () => act(() => signalerRetourCalendrier())],
+    ["the application's back request", () => act(() => void proposerRetourAuxCouches())],
     [
       "Escape",
       () => fireEvent.keyDown(screen.getByTestId("cal-mois-date_devis"), { key: "Escape" }),
@@ -278,5 +278,25 @@ describe("ChampDate calendar", () => {
     fireEvent.keyDown(saisie(), { key: "Escape" });
     document.removeEventListener("keydown", ailleurs);
     expect(ailleurs).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("ChampDate and the back request", () => {
+  it("closes the calendar before the screen around it is asked, then lets the screen answer", () => {
+    const ecran = vi.fn(() => true);
+    const arreter = ecouterRetourCouche(ecran, false);
+    try {
+      render(<Harnais initiale="20/11/2026" />);
+      ouvrir();
+      let ferme = false;
+      act(() => {
+        ferme = proposerRetourAuxCouches();
+      });
+      expect([ferme, popover(), ecran.mock.calls.length]).toEqual([true, null, 0]);
+      expect(proposerRetourAuxCouches()).toBe(true);
+      expect(ecran).toHaveBeenCalledOnce();
+    } finally {
+      arreter();
+    }
   });
 });

@@ -3,7 +3,7 @@
 // double tap, and offers the French calendar and the system date picker.
 import { useEffect, useRef, useState } from "preact/hooks";
 import type { JSX } from "preact";
-import { RETOUR_CALENDRIER } from "../../ui/retour/notificationsRetour";
+import { ecouterRetourCouche } from "../../ui/retour/notificationsRetour";
 import { attributsChampAgence, presentationChamp, type ReglageLargeur } from "../presentation";
 import { CalendrierDate } from "./CalendrierDate";
 import { moisInitial, type MoisAffiche } from "./calendrier";
@@ -86,11 +86,14 @@ export function ChampDate(props: ProprietesChampDate) {
     };
     document.addEventListener("keydown", surTouche, true);
     document.addEventListener("pointerdown", surPression, true);
-    window.addEventListener(RETOUR_CALENDRIER, fermer);
+    const arreterRetour = ecouterRetourCouche(() => {
+      fermer();
+      return true;
+    }, true);
     return () => {
       document.removeEventListener("keydown", surTouche, true);
       document.removeEventListener("pointerdown", surPression, true);
-      window.removeEventListener(RETOUR_CALENDRIER, fermer);
+      arreterRetour();
     };
   }, [ouvert]);
 

@@ -1,24 +1,31 @@
-// The three back notifications exchanged on the window between the root and its screens.
+// Back requests (hardware back, Escape, the header's back button) travel as window events.
+// The shell answers `RETOUR`: its own layers first, then it offers the request to the open
+// layers of the screen through one cancelable event; a layer that closes cancels it.
+// Innermost layers (a date field's calendar) listen on the document and so answer before
+// the screen itself, which listens on the window.
 
 export const RETOUR = "zobrix-back";
-export const RETOUR_CALENDRIER = "zobrix-back-cal";
-export const RETOUR_MODULE = "zobrix-back-module";
+export const RETOUR_COUCHE = "zobrix-back-layer";
 
 export function demanderRetour(): void {
   window.dispatchEvent(new Event(RETOUR));
 }
 
-export function signalerRetourCalendrier(): void {
-  window.dispatchEvent(new Event(RETOUR_CALENDRIER));
+/** Offers a back request to the screen's open layers; true when one of them closed. */
+export function proposerRetourAuxCouches(): boolean {
+  const demande = new Event(RETOUR_COUCHE, { cancelable: true, bubbles: true });
+  return !document.dispatchEvent(demande);
 }
 
-/** Gives the module screen a chance to close one of its own layers; true when it did. */
-export function proposerRetourAuModule(): boolean {
-  const notification = new Event(RETOUR_MODULE, { cancelable: true });
-  return !window.dispatchEvent(notification);
-}
-
-// A date field's calendar pop-up is in the page only while it is open.
-export function calendrierOuvert(): boolean {
-  return document.querySelector('[data-testid^="calendrier-popover-"]') !== null;
+/**
+ * Answers offered back requests with `fermer`, which closes a layer and tells whether it did.
+ * `interieure`: a layer inside the screen (asked before the screen). Returns the unsubscriber.
+ */
+export function ecouterRetourCouche(fermer: () => boolean, interieure: boolean): () => void {
+  const cible: EventTarget = interieure ? document : window;
+  const surDemande = (demande: Event) => {
+    if (!demande.defaultPrevented && fermer()) demande.preventDefault();
+  };
+  cible.addEventListener(RETOUR_COUCHE, surDemande);
+  return () => cible.removeEventListener(RETOUR_COUCHE, surDemande);
 }
