@@ -2,7 +2,8 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { proposerRetourAuxCouches } from "../../ui/retour/notificationsRetour";
 import { trouverModule } from "../../records/catalogue";
-import { BaseLocale, baseCourante, utiliserBase } from "../../records/store";
+import { creerResolveurLocal, lireConflitsEnAttente } from "../../documents/synchronisation";
+import { BaseLocale, baseCourante, enregistrerFiche, utiliserBase } from "../../records/store";
 import { EcranModule } from "./EcranModule";
 
 const caisse = trouverModule("module5")!;
@@ -151,5 +152,60 @@ describe("abandon d'un formulaire", () => {
       est_exemple: false,
       libelle_operation: "Avance villa Bacongo",
     });
+  });
+});
+
+describe("formulaire resté ouvert pendant une modification venue d'ailleurs", () => {
+  it("n'écrase rien : le conflit part dans la liste d'attente, puis la liste suit la résolution", async () => {
+    const premiere = await enregistrerFiche(
+      "caisse_peinture",
+      {
+        numero_piece: "CAI-PNT-301",
+        date_operation: "29/11/2026",
+        type_operation: caisse.champs[2].options![0],
+        libelle_operation: "Avance villa",
+        mode_paiement: "Espèces",
+        montant_entree: 575000,
+        montant_sortie: 0,
+        statut: "Validé",
+      },
+      "gerant",
+    );
+    if (!premiere.ok) throw new Error(premiere.message);
+    render(<EcranModule config={caisse} role="proprietaire" />);
+    fireEvent.click(await screen.findByRole("button", { name: "Modifier" }));
+    saisir(/^Motif & chantier/, "Avance villa (bureau)");
+    // Meanwhile a collaborator's change is stored (version 2).
+    const telephone = await enregistrerFiche(
+      "caisse_peinture",
+      { id: premiere.fiche.id, libelle_operation: "Avance villa (téléphone)" },
+      "collab",
+    );
+    if (!telephone.ok) throw new Error(telephone.message);
+    fireEvent.click(screen.getByTestId("bouton-enregistrer"));
+    await screen.findByText(
+      "Cette fiche a été modifiée ailleurs pendant votre saisie : choisissez la version à conserver.",
+    );
+    expect(await lireTable()).toEqual([telephone.fiche]);
+    expect(await lireConflitsEnAttente()).toMatchObject({
+      ok: true,
+      conflits: [
+        {
+          id: premiere.fiche.id,
+          source: "local",
+          cote_stocke: "distant",
+          origine: "Fiche modifiée pendant la saisie",
+          local: { libelle_operation: "Avance villa (bureau)", version_enregistrement: 1 },
+          distant: telephone.fiche,
+        },
+      ],
+    });
+    // Back on the list; keeping the form's version shows up there at once.
+    const conflits = await lireConflitsEnAttente();
+    if (!conflits.ok) throw new Error(conflits.message);
+    const resolution = await creerResolveurLocal("gerant").resoudre(conflits.conflits[0], "local");
+    expect(resolution.ok).toBe(true);
+    await screen.findByText("Avance villa (bureau)");
+    expect((await lireTable())[0]).toMatchObject({ version_enregistrement: 3 });
   });
 });

@@ -1,6 +1,10 @@
 // Reads and writes of the module screen, whichever side holds the data: the
 // local store (principal device, or training mode) or the principal reached
 // through mutations (secondary device). Every outcome is a result record.
+import {
+  ajouterConflitsEnAttente,
+  ORIGINE_CONFLIT_FORMULAIRE,
+} from "../../documents/synchronisation";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { baseCourante, enregistrerFiche, supprimerFiches } from "../../records/store";
 import {
@@ -72,15 +76,34 @@ export async function enregistrerDepuisFormulaire(
       return { ok: false, conflit: false, message: "Enregistrement refusé par l'appareil maître." };
     }
   }
+  // Outside training, a form opened on an older version than the stored one is
+  // not written: the two versions go to the conflict dialog instead.
+  const versionControlee = source.modeFormation ? null : versionBase;
   const resultat = await enregistrerFiche(
     module.table,
     valeurs,
     source.utilisateur,
     source.modeFormation,
+    versionControlee,
   );
-  return resultat.ok
-    ? { ok: true, fiche: resultat.fiche }
-    : { ok: false, conflit: false, message: resultat.message };
+  if (resultat.ok) return { ok: true, fiche: resultat.fiche };
+  if (!("ficheStockee" in resultat) || versionControlee === null)
+    return { ok: false, conflit: false, message: resultat.message };
+  const stockee = resultat.ficheStockee;
+  const attente = await ajouterConflitsEnAttente([
+    {
+      table: module.table,
+      id: stockee.id,
+      local: { ...stockee, ...valeurs, id: stockee.id, version_enregistrement: versionControlee },
+      distant: stockee,
+      source: "local",
+      origine: ORIGINE_CONFLIT_FORMULAIRE,
+      cote_stocke: "distant",
+    },
+  ]);
+  return attente.ok
+    ? { ok: false, conflit: true, message: resultat.message }
+    : { ok: false, conflit: false, message: attente.message };
 }
 
 export type ResultatSuppression =

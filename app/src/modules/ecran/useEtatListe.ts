@@ -4,6 +4,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from "preact/hooks";
 import { MemoireContexteModule } from "./memoireContexteModule";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
+import { ecouterDonneesModifiees } from "../../records/store";
 import { chargerFiches, type SourceDonnees } from "./operationsModule";
 import {
   FILTRE_TOUS,
@@ -85,6 +86,8 @@ export function useEtatListe(
   useEffect(() => {
     void charger();
   }, [charger, source.tablesExternes]);
+  // And again when records were written elsewhere (package import, conflict resolution).
+  useEffect(() => ecouterDonneesModifiees(() => void charger()), [charger]);
 
   const triees = useMemo(() => trierFiches(module, fiches, tri), [module, fiches, tri]);
   const memoireFiltre = useRef<MemoireFiltre | null>(null);
