@@ -69,3 +69,29 @@ describe("invitations", () => {
     expect(baseInvitation({ actif: true, url_base: "" })).toBe(location.origin);
   });
 });
+
+describe("codes des invitations vivantes", () => {
+  it("un code déjà tenu par une invitation vivante est tiré à nouveau, lien compris", () => {
+    remettreHorloge = remplacerHorloge(() => Date.UTC(2026, 0, 1, 10, 0, 0));
+    const base = "http://192.168.1.10:47820";
+    const vivante = creerInvitation("a", "a", "A", "", base, () => 5);
+    const expiree = { ...creerInvitation("b", "b", "B", "", base, () => 6), expire_le_ms: 1 };
+    const consommee = { ...creerInvitation("c", "c", "C", "", base, () => 7), statut: "consommee" };
+    const tirages = [5, 5, 8];
+    const liste = ajouterInvitation(
+      [vivante, expiree, consommee],
+      creerInvitation("d", "d", "D", "", base, () => 5),
+      () => tirages.shift()!,
+    );
+    expect(liste[0].code).toBe("000008");
+    expect(liste[0].lien_local).toBe(`${base}/rejoindre-equipe?invite=000008`);
+    // Expired and consumed invitations no longer hold their code.
+    for (const pris of ["000006", "000007"]) {
+      const autre = ajouterInvitation(
+        [vivante, expiree, consommee],
+        creerInvitation("e", "e", "E", "", base, () => Number(pris)),
+      );
+      expect(autre[0].code).toBe(pris);
+    }
+  });
+});

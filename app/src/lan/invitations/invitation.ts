@@ -61,12 +61,36 @@ export function creerInvitation(
   };
 }
 
-/** The new invitation first, the list cut to the 30 newest. */
+/** An invitation that can still be redeemed: active or reserved, not past its expiry. */
+export function invitationVivante(invitation: InvitationEquipe, maintenant: number): boolean {
+  return (
+    (invitation.statut === "active" || invitation.statut === "reservee") &&
+    !(invitation.expire_le_ms > 0 && invitation.expire_le_ms < maintenant)
+  );
+}
+
+/**
+ * The new invitation first, the list cut to the 30 newest. Two live invitations
+ * never share a code: a code already held by one is drawn again (the link with it).
+ */
 export function ajouterInvitation(
   liste: readonly InvitationEquipe[],
   invitation: InvitationEquipe,
+  tirer: () => number = tirage32Bits,
 ): InvitationEquipe[] {
-  return [invitation, ...liste].slice(0, INVITATIONS_CONSERVEES);
+  const maintenant = maintenantMs();
+  const pris = new Set(liste.filter((i) => invitationVivante(i, maintenant)).map((i) => i.code));
+  let code = invitation.code;
+  while (pris.has(code)) code = codeInvitationDepuis(tirer());
+  const nouvelle =
+    code === invitation.code
+      ? invitation
+      : {
+          ...invitation,
+          code,
+          lien_local: invitation.lien_local.slice(0, -invitation.code.length) + code,
+        };
+  return [nouvelle, ...liste].slice(0, INVITATIONS_CONSERVEES);
 }
 
 /** Base of invitation links: the running LAN server's address, else this page's origin. */

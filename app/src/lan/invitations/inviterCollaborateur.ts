@@ -18,7 +18,7 @@ export async function inviterCollaborateur(
 ): Promise<
   Resultat<{ message: string; invitation: InvitationEquipe; invitations: InvitationEquipe[] }>
 > {
-  const invitation = creerInvitation(
+  const creee = creerInvitation(
     compte.id,
     compte.identifiant,
     compte.nom_complet,
@@ -31,10 +31,12 @@ export async function inviterCollaborateur(
       const ligne = await base.meta.get(CLE_INVITATIONS);
       const actuelles =
         ligne === undefined ? [...invitationsEnMemoire] : listeInvitationsDepuis(ligne.valeur);
-      const liste = ajouterInvitation(actuelles, invitation);
+      const liste = ajouterInvitation(actuelles, creee);
       await base.meta.put({ cle: CLE_INVITATIONS, valeur: liste });
       return liste;
     });
+    // The first entry is the new invitation, with the code it finally got.
+    const invitation = invitations[0];
     return {
       ok: true,
       invitation,

@@ -36,6 +36,12 @@ export const ACTIONS_JOURNAL = {
   REVOCATION_APPAREIL_WIFI: "REVOCATION_APPAREIL_WIFI",
   /** Invitation code validated. cible = the 6-digit code, details "15min_ok". */
   INVITATION_VALIDEE: "INVITATION_VALIDEE",
+  /**
+   * A change pulled from the LAN replaced an owner edit the server had not received; the
+   * owner's version waits in the conflict list. cible "<table>:<id>", details
+   * "version_locale=<n>" ("suppression" when the pulled change was a delete).
+   */
+  CONFLIT_WIFI_EN_ATTENTE: "CONFLIT_WIFI_EN_ATTENTE",
 } as const;
 
 export type ActionJournal = (typeof ACTIONS_JOURNAL)[keyof typeof ACTIONS_JOURNAL];

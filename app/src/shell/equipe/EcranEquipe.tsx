@@ -3,6 +3,7 @@
 import "./equipe.css";
 import type { ComponentChildren } from "preact";
 import { useState } from "preact/hooks";
+import { CodeEtLienInvitation } from "../../lan/invitations/CodeEtLienInvitation";
 import { baseInvitation, type InvitationEquipe } from "../../lan/invitations/invitation";
 import { inviterCollaborateur } from "../../lan/invitations/inviterCollaborateur";
 import { paysParCode } from "../parametres/pays";
@@ -45,12 +46,7 @@ export interface ProprietesEcranEquipe {
 function BlocInvitationSimple({ invitation }: { invitation: InvitationEquipe }) {
   return (
     <div class="carte-ecran bloc-invitation" data-testid="bloc-invitation">
-      <p data-testid="code-invitation-genere">
-        Code d'invitation 15 minutes : <strong>{invitation.code}</strong>
-      </p>
-      <p data-testid="lien-invitation-genere" class="lien-invitation">
-        Lien exact : {invitation.lien_local}
-      </p>
+      <CodeEtLienInvitation invitation={invitation} />
     </div>
   );
 }

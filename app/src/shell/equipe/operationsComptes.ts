@@ -122,11 +122,12 @@ export async function creerCollaborateur(
       },
     );
     if (!resultat) return { ok: false, message: MESSAGE_IDENTIFIANT_EXISTANT };
+    // The first entry is the new invitation, with the code it finally got.
     return {
       ok: true,
-      message: messageCollaborateurCree(invitation.code),
+      message: messageCollaborateurCree(resultat[0].code),
       compte,
-      invitation,
+      invitation: resultat[0],
       invitations: resultat,
     };
   } catch (erreur) {
