@@ -11,7 +11,11 @@ import {
   lireLotAAcquitter,
   type ContexteApplication,
 } from "./boiteReception";
-import { CLE_CONFLITS_EN_ATTENTE, type ConflitEnAttente } from "./editionsDeplacees";
+import {
+  lireConflitsEnAttente,
+  type ConflitSynchronisation,
+} from "../../documents/synchronisation";
+import { ORIGINE_MODIFICATION_DEPLACEE, ORIGINE_SUPPRESSION_DEPLACEE } from "./editionsDeplacees";
 import { lireResultatTirage, type MutationWifi } from "./statutServeur";
 
 const TABLE = "clients_equipe";
@@ -142,10 +146,25 @@ describe("boîte de réception des changements tirés", () => {
     expect(bilan.conflits).toBe(2);
     expect(await fiche("f1")).toMatchObject({ nom: "Téléphone", version_enregistrement: 3 });
     expect(await fiche("f2")).toBeUndefined();
-    const conflits = (await base.meta.get(CLE_CONFLITS_EN_ATTENTE))?.valeur as ConflitEnAttente[];
-    expect(conflits.map((c) => [c.id, c.local.nom, c.distant?.nom ?? null, c.source])).toEqual([
-      ["f1", "Pas encore envoyée", "Téléphone", "wifi"],
-      ["f2", "Modifiée ici 2", null, "wifi"],
+    const conflits = (await lireConflitsEnAttente()) as {
+      ok: true;
+      conflits: ConflitSynchronisation[];
+    };
+    expect(
+      conflits.conflits.map((c) => [
+        c.id,
+        c.local.nom,
+        c.distant.nom ?? null,
+        c.source,
+        c.cote_stocke,
+      ]),
+    ).toEqual([
+      ["f1", "Pas encore envoyée", "Téléphone", "local", "distant"],
+      ["f2", "Modifiée ici 2", null, "local", "distant"],
+    ]);
+    expect(conflits.conflits.map((c) => c.origine)).toEqual([
+      ORIGINE_MODIFICATION_DEPLACEE,
+      ORIGINE_SUPPRESSION_DEPLACEE,
     ]);
     const audit = (await base.journal.where("action").equals("CONFLIT_WIFI_EN_ATTENTE").toArray())
       .map((e) => [e.cible, e.details])

@@ -4,6 +4,7 @@
 // inbox in the transaction that stores it. A failure leaves the rest for the next
 // cycle. Applying is idempotent by `op_uuid` over a bounded list of applied ids,
 // so a batch delivered again never overwrites a newer version.
+import type { ConflitSynchronisation } from "../../documents/synchronisation/types";
 import { estTableModule, TABLES_MODULES } from "../../records/catalogue";
 import { ACTIONS_JOURNAL } from "../../records/journal/actions";
 import { ecrireEntreeJournal } from "../../records/journal/journal";
@@ -13,12 +14,7 @@ import { versionLue } from "../../records/store/enveloppe";
 import { supprimerFiches } from "../../records/store/supprimer";
 import type { InvitationEquipe } from "../invitations/invitation";
 import { CLE_INVITATIONS, listeInvitationsDepuis } from "../invitations/stockageInvitations";
-import {
-  editionDeplacee,
-  ORIGINE_MODIFICATION_DEPLACEE,
-  ORIGINE_SUPPRESSION_DEPLACEE,
-  retenirConflit,
-} from "./editionsDeplacees";
+import { editionDeplacee, retenirEditionDeplacee } from "./editionsDeplacees";
 import { PREFIXE_CLES_ECHANGE } from "./ecouteStockage";
 import { fusionnerComptes, fusionnerInvitations } from "./fusions";
 import { tirageNonVide, type MutationWifi, type ResultatTirage } from "./statutServeur";
@@ -114,6 +110,8 @@ export interface BilanApplication {
   /** The merged invitation list, when an entry brought one. */
   invitations?: InvitationEquipe[];
   conflits: number;
+  /** The pending conflict list once this apply added to it (to tell its listeners). */
+  conflitsEnAttente?: ConflitSynchronisation[];
   /** Entries still waiting (after a failure). */
   restantes: number;
   /** The store's failure, when applying stopped on one. */
@@ -136,14 +134,7 @@ async function appliquerMutation(
     const resultat = await enregistrerFiche(m.table, m.record, utilisateur);
     if (!resultat.ok) throw new Error(resultat.message);
     if (deplacee && ancien) {
-      await retenirConflit(base, {
-        table: m.table,
-        id,
-        local: ancien,
-        distant: resultat.fiche,
-        source: "wifi",
-        origine: ORIGINE_MODIFICATION_DEPLACEE,
-      });
+      bilan.conflitsEnAttente = await retenirEditionDeplacee(base, m.table, ancien, resultat.fiche);
       await ecrireEntreeJournal(
         base,
         utilisateur,
@@ -160,14 +151,7 @@ async function appliquerMutation(
     const resultat = await supprimerFiches(m.table, [m.id], utilisateur);
     if (!resultat.ok) throw new Error(resultat.message);
     if (deplacee && ancien) {
-      await retenirConflit(base, {
-        table: m.table,
-        id: m.id,
-        local: ancien,
-        distant: null,
-        source: "wifi",
-        origine: ORIGINE_SUPPRESSION_DEPLACEE,
-      });
+      bilan.conflitsEnAttente = await retenirEditionDeplacee(base, m.table, ancien, null);
       await ecrireEntreeJournal(
         base,
         utilisateur,
@@ -236,6 +220,7 @@ export async function appliquerBoite(contexte: ContexteApplication): Promise<Bil
       });
       bilan.fiches.push(...partiel.fiches);
       bilan.conflits += partiel.conflits;
+      bilan.conflitsEnAttente = partiel.conflitsEnAttente;
       bilan.comptesModifies = partiel.comptesModifies;
       bilan.invitations = partiel.invitations;
     }

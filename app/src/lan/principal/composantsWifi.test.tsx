@@ -1,8 +1,8 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { creerInvitation } from "../invitations/invitation";
-import { grilleDepuisSvg } from "../qr/lectureGrille";
-import { decoderAvecZbar } from "../qr/zbarTest";
+import { grilleDepuisSvg } from "../qr/testLectureGrille";
+import { decoderAvecZbar } from "../qr/testZbar";
 import {
   BlocInvitationWifi,
   MESSAGE_COPIE_IMPOSSIBLE,

@@ -9,7 +9,7 @@ import {
   type ContexteActions,
 } from "./actionsServeur";
 import { EchangeWifi, messageAlerteEchange, type EtatPartageWifi } from "./echangeWifi";
-import { HoteFactice } from "./hoteFactice";
+import { HoteFactice } from "./testHoteWifi";
 import type { SourcesInstantane } from "./instantane";
 import type { MutationWifi, SessionWifi } from "./statutServeur";
 

@@ -4,6 +4,8 @@
 // by; it pushes a snapshot only when the store changed, a pull brought something,
 // or 10 minutes went by. An idle cycle therefore reads nothing but the status.
 import { maintenantMs } from "../../commun/horloge";
+import { annoncerConflits } from "../../documents/synchronisation/conflitsEnAttente";
+import { signalerDonneesModifiees } from "../../records/store/notifications";
 import {
   appliquerBoite,
   compterEntreesBoite,
@@ -256,6 +258,9 @@ export class EchangeWifi {
       else versions?.set(fiche.id, fiche.version);
     }
     this.boiteNonVide = bilan.restantes > 0;
+    if (bilan.conflitsEnAttente) annoncerConflits(bilan.conflitsEnAttente);
+    // Open screens reload the records written behind their back.
+    if (bilan.fiches.length > 0) signalerDonneesModifiees();
     if (bilan.fiches.length > 0 || bilan.comptesModifies || bilan.invitations) {
       this.aPousser = true;
       this.options.surApplication?.(bilan);

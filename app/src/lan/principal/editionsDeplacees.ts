@@ -1,20 +1,15 @@
 // A change pulled from the LAN is always applied (the device was told it was
 // accepted). When it lands on an owner edit the server never received, the owner's
 // version is kept for the conflict dialog instead of vanishing.
+import {
+  ecrireListeConflits,
+  fusionnerConflits,
+  lireListeConflits,
+} from "../../documents/synchronisation/conflitsEnAttente";
+import type { ConflitSynchronisation } from "../../documents/synchronisation/types";
+import type { ValeursFiche } from "../../records/catalogue";
 import type { BaseLocale } from "../../records/store/base";
 import { versionLue } from "../../records/store/enveloppe";
-
-/** A pending conflict as the conflict dialog shows it. */
-export interface ConflitEnAttente {
-  table: string;
-  id: string;
-  /** The owner's version that the pulled change replaced. */
-  local: Record<string, unknown>;
-  /** The pulled version; null when the device deleted the record. */
-  distant: Record<string, unknown> | null;
-  source: "wifi";
-  origine: string;
-}
 
 export const ORIGINE_MODIFICATION_DEPLACEE =
   "Modification locale remplacée par un appareil Wi-Fi avant son envoi au serveur";
@@ -39,13 +34,29 @@ export function editionDeplacee(
   return recue !== undefined && versionLocale >= versionLue(recue);
 }
 
-// Kept in `meta` until the conflict dialog's own pending list takes these entries.
-export const CLE_CONFLITS_EN_ATTENTE = "conflits_en_attente";
-
-/** Adds a conflict inside the caller's transaction on `meta`; one entry per (table, id). */
-export async function retenirConflit(base: BaseLocale, conflit: ConflitEnAttente): Promise<void> {
-  const ligne = await base.meta.get(CLE_CONFLITS_EN_ATTENTE);
-  const liste = Array.isArray(ligne?.valeur) ? (ligne.valeur as ConflitEnAttente[]) : [];
-  const autres = liste.filter((c) => c.table !== conflit.table || c.id !== conflit.id);
-  await base.meta.put({ cle: CLE_CONFLITS_EN_ATTENTE, valeur: [...autres, conflit] });
+/**
+ * The conflict kept for the dialog, inside the caller's transaction on `meta`. The
+ * store holds the pulled side ("distant"); a pulled delete has no record, so its
+ * side reads as a record with only its id and version: nothing of the owner's
+ * fields is left on that side.
+ */
+export async function retenirEditionDeplacee(
+  base: BaseLocale,
+  table: string,
+  locale: ValeursFiche,
+  recue: ValeursFiche | null,
+): Promise<ConflitSynchronisation[]> {
+  const id = String(locale.id);
+  const conflit: ConflitSynchronisation = {
+    table,
+    id,
+    local: locale,
+    distant: recue ?? { id, version_enregistrement: versionLue(locale) },
+    source: "local",
+    origine: recue ? ORIGINE_MODIFICATION_DEPLACEE : ORIGINE_SUPPRESSION_DEPLACEE,
+    cote_stocke: "distant",
+  };
+  const liste = fusionnerConflits(await lireListeConflits(base), [conflit]);
+  await ecrireListeConflits(base, liste);
+  return liste;
 }

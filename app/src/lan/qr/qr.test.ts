@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { codewordsDonnees, encoderQr } from "./encodeurQr";
-import { grilleDepuisSvg, motsFormat, motsVersion } from "./lectureGrille";
+import { grilleDepuisSvg, motsFormat, motsVersion } from "./testLectureGrille";
 import { MESSAGE_QR_TROP_LONG, qrCodeSvg } from "./svgQr";
 import { MOT_FORMAT_L_MASQUE_0, MOTS_VERSION, VERSIONS_QR, versionPour } from "./versionsQr";
-import { decoderAvecZbar } from "./zbarTest";
+import { decoderAvecZbar } from "./testZbar";
 
 const PREFIXE = "data:image/svg+xml;charset=utf-8,";
 
