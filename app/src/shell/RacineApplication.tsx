@@ -11,9 +11,9 @@ import { EnTeteSimple } from "./cadre/EnTete";
 import { EcranConnexion } from "./connexion/EcranConnexion";
 import { compterFiches, type ComptesFiches } from "./demarrage/compterFiches";
 import {
-  toujoursAppareilPrincipal,
+  detecterModeSecondairePage,
   type DetecterModeSecondaire,
-} from "./demarrage/detectionModeSecondaire";
+} from "../lan/secondaire/detection";
 import { executerDemarrage, faceAffichee } from "./demarrage/sequenceDemarrage";
 import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
 import { dispositionPour } from "../ui/disposition/disposition";
@@ -53,7 +53,7 @@ export interface ProprietesRacine {
 }
 
 export function RacineApplication({
-  detecterModeSecondaire = toujoursAppareilPrincipal,
+  detecterModeSecondaire = detecterModeSecondairePage,
   deriver,
 }: ProprietesRacine) {
   const [pret, setPret] = useState(false);

@@ -9,7 +9,10 @@ import { lireStructure, type StructureOrganisation } from "../parametres/structu
 import type { CompteUtilisateur } from "../securite/compte";
 import { lireMarqueurSession } from "../securite/marqueurSession";
 import { compterFiches, type ComptesFiches } from "./compterFiches";
-import { toujoursAppareilPrincipal, type DetecterModeSecondaire } from "./detectionModeSecondaire";
+import {
+  detecterModeSecondairePage,
+  type DetecterModeSecondaire,
+} from "../../lan/secondaire/detection";
 
 export const RAISON_DEMARRAGE =
   "Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.";
@@ -55,7 +58,7 @@ export function sessionAuDemarrage(comptes: CompteUtilisateur[], marqueur: strin
 }
 
 export async function executerDemarrage(
-  detecter: DetecterModeSecondaire = toujoursAppareilPrincipal,
+  detecter: DetecterModeSecondaire = detecterModeSecondairePage,
 ): Promise<{ ok: true; etat: EtatDemarrage } | { ok: false; message: string }> {
   const detection = await detecter();
   if (detection.estSecondaire) {
