@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-li
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { BaseLocale, utiliserBase } from "../records/store/base";
 import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
-import { deriverEmpreinte } from "./securite/empreinte";
+import { deriverEmpreinte } from "../commun/pbkdf2";
 import { CLE_SESSION } from "./securite/marqueurSession";
 import { demanderRetour } from "../ui/retour/notificationsRetour";
 import type { CompteUtilisateur } from "./securite/compte";

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { compteFactice, connecter, nouveauBanc, type Banc } from "./essaiClient";
+import { compteFactice, connecter, nouveauBanc, type Banc } from "./testClientWifi";
 import { lireJetonWifi } from "./stockageJeton";
 import { MESSAGE_EN_BROUILLON, MESSAGE_FILE_IMPOSSIBLE } from "./textes";
 

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { deriverEmpreinte } from "../../shell/securite/empreinte";
+import { deriverEmpreinte } from "../../commun/pbkdf2";
 import { connecterCollaborateur, type DemandeConnexion } from "./connexion";
-import { compteFactice, deriverRapide, ITERATIONS_ESSAI } from "./essaiClient";
+import { compteFactice, deriverRapide, ITERATIONS_ESSAI } from "./testClientWifi";
 import {
   MESSAGE_PREMIER_ACCES_DETECTE,
   verifierCode,
@@ -9,7 +9,7 @@ import {
   verifierSaisieConnexion,
   type SaisieConnexion,
 } from "./formulaireRejoindre";
-import { ServeurFactice } from "./serveurFactice";
+import { ServeurFactice } from "./testServeurWifi";
 import { lireJetonWifi } from "./stockageJeton";
 
 let serveur: ServeurFactice;

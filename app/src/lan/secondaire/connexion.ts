@@ -2,7 +2,7 @@
 // (and, on a first access, of the new ones with a new salt), then a proof over a fresh
 // single-use challenge instead of the fingerprints themselves. The challenge is asked
 // for after the slow derivations, so it cannot expire while they run.
-import { genererSelHex } from "../../shell/securite/empreinte";
+import { genererSelHex } from "../../commun/pbkdf2";
 import { preuveDefi } from "./preuve";
 import type { DeriverEmpreintes, Progression } from "./hachage/deriverEmpreintes";
 import { ecrireJetonWifi } from "./stockageJeton";

@@ -1,7 +1,7 @@
 // The PIN check of the login screen: the checks run in order and the first failure
 // is the only one reported. The key derivation runs last, only when it can matter.
 import { trouverCompteParIdentifiant, type CompteUtilisateur } from "../securite/compte";
-import { deriverEmpreinte } from "../securite/empreinte";
+import { deriverEmpreinte } from "../../commun/pbkdf2";
 
 export type ResultatConnexion =
   { ok: true; compte: CompteUtilisateur } | { ok: false; message: string; viderPin: boolean };

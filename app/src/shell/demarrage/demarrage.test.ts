@@ -5,7 +5,7 @@ import { structureParDefaut } from "../parametres/structure";
 import { verifierConnexion } from "../connexion/verifierConnexion";
 import type { CompteUtilisateur } from "../securite/compte";
 import { creerProprietaire } from "../securite/creerProprietaire";
-import { deriverEmpreinte } from "../securite/empreinte";
+import { deriverEmpreinte } from "../../commun/pbkdf2";
 import { CLE_SESSION } from "../securite/marqueurSession";
 import { executerDemarrage, faceAffichee, RAISON_DEMARRAGE } from "./sequenceDemarrage";
 

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { BaseLocale } from "../../records/store/base";
 import { verifierJournal } from "../../records/journal/journal";
 import type { CompteUtilisateur } from "../securite/compte";
-import { deriverEmpreinte } from "../securite/empreinte";
+import { deriverEmpreinte } from "../../commun/pbkdf2";
 import { basculerActivationCompte, creerCollaborateur, lireComptes } from "./operationsComptes";
 import {
   MESSAGE_IDENTIFIANT_EXISTANT,

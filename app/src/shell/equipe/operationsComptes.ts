@@ -16,7 +16,7 @@ import {
 import { CLE_INVITATIONS, listeInvitationsDepuis } from "../../lan/invitations/stockageInvitations";
 import { ROLE_PROPRIETAIRE } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
-import { deriverEmpreinte, genererSelHex } from "../securite/empreinte";
+import { deriverEmpreinte, genererSelHex } from "../../commun/pbkdf2";
 import {
   MESSAGE_IDENTIFIANT_EXISTANT,
   construireCompteCollaborateur,

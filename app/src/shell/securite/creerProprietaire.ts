@@ -10,7 +10,7 @@ import type { Resultat } from "../../records/store/types";
 import { ROLE_PROPRIETAIRE } from "../../records/roles/roles";
 import type { StructureOrganisation } from "../parametres/structure";
 import type { CompteUtilisateur } from "./compte";
-import { deriverEmpreinte, genererSelHex } from "./empreinte";
+import { deriverEmpreinte, genererSelHex } from "../../commun/pbkdf2";
 
 class ErreurDejaInitialise extends Error {}
 

@@ -1,11 +1,7 @@
 // The fingerprints a phone computes to log in (up to four on a first access). With
 // crypto.subtle the browser derives off the page's thread by itself; without it (plain
 // http) a worker runs a derivation written for speed. Progress is reported per fingerprint.
-import {
-  ITERATIONS_EMPREINTE,
-  deriverEmpreinte,
-  pbkdf2Bibliotheque,
-} from "../../../shell/securite/empreinte";
+import { ITERATIONS_EMPREINTE, deriverEmpreinte, pbkdf2Bibliotheque } from "../../../commun/pbkdf2";
 
 export interface DemandeEmpreinte {
   secret: string;

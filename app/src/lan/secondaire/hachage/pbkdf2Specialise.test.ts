@@ -4,7 +4,7 @@ import {
   octetsVersHex,
   pbkdf2Bibliotheque,
   pbkdf2NavigateurSur,
-} from "../../../shell/securite/empreinte";
+} from "../../../commun/pbkdf2";
 import { pbkdf2Sha256Specialise } from "./pbkdf2Specialise";
 
 const hex = (n: number, octet: string) => octet.repeat(n);

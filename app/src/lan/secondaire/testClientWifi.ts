@@ -1,10 +1,10 @@
 // Test helpers: a fake owner's server with accounts, a phone client logged in to it,
 // and a queue storage whose writes can be made to fail.
-import { deriverEmpreinte } from "../../shell/securite/empreinte";
+import { deriverEmpreinte } from "../../commun/pbkdf2";
 import { ClientWifiSecondaire, type ConflitWifi } from "./clientSecondaire";
 import { connecterCollaborateur } from "./connexion";
 import type { DeriverEmpreintes } from "./hachage/deriverEmpreintes";
-import { ServeurFactice, type CompteFactice } from "./serveurFactice";
+import { ServeurFactice, type CompteFactice } from "./testServeurWifi";
 import { stockageFileIndexedDb, type StockageFileWifi } from "./stockageFile";
 import type { CompteWifi } from "./types";
 

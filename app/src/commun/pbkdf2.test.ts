@@ -7,7 +7,7 @@ import {
   octetsVersHex,
   pbkdf2Bibliotheque,
   pbkdf2NavigateurSur,
-} from "./empreinte";
+} from "./pbkdf2";
 
 describe("deriverEmpreinte", () => {
   // Known PBKDF2-HMAC-SHA-256 vector (RFC 7914 §11): "passwd" / "salt", 1 iteration.
