@@ -58,40 +58,35 @@ export function chainerEntrees(
   return entrees;
 }
 
-/** Entries chained and added per lot: hashing a lot stays short, the page can paint between lots. */
-const ENTREES_PAR_LOT = 2000;
+/** Adds entries after those already added, in order; see `ouvrirAjoutJournal`. */
+export type AjoutJournal = (demandees: readonly EntreeDemandee[]) => Promise<EntreeJournal[]>;
 
 /**
- * Appends entries in order inside a read-write transaction on `journal` (the
- * caller's when there is one, so that they commit with the caller's writes).
- * `surLot` is told how many are added after each lot. Throws on failure, which
- * aborts that transaction.
+ * Starts appending inside the caller's read-write transaction on `journal` (so
+ * that the entries commit with the caller's writes): reads the last entry once,
+ * then each call chains its entries after the previous ones and adds them. A
+ * bulk writer calls it lot after lot, so hashing never holds the page for long.
+ * A failing call throws, which aborts the transaction.
  */
-export async function ecrireEntreesJournal(
+export async function ouvrirAjoutJournal(
   base: BaseLocale,
   utilisateur: string,
-  demandees: readonly EntreeDemandee[],
-  surLot?: (ajoutees: number) => void,
-): Promise<EntreeJournal[]> {
-  return base.transaction("rw", base.journal, async () => {
-    let dernier = await base.journal.orderBy("horodatage").last();
-    const ajoutees: EntreeJournal[] = [];
-    for (let debut = 0; debut < demandees.length; debut += ENTREES_PAR_LOT) {
-      const lot = chainerEntrees(
-        dernier,
-        utilisateur,
-        demandees.slice(debut, debut + ENTREES_PAR_LOT),
-      );
-      await base.journal.bulkAdd(lot);
-      dernier = lot[lot.length - 1];
-      for (const entree of lot) ajoutees.push(entree);
-      surLot?.(ajoutees.length);
-    }
-    return ajoutees;
-  });
+): Promise<AjoutJournal> {
+  let dernier = await base.journal.orderBy("horodatage").last();
+  return async (demandees) => {
+    const entrees = chainerEntrees(dernier, utilisateur, demandees);
+    if (entrees.length === 0) return entrees;
+    await base.journal.bulkAdd(entrees);
+    dernier = entrees[entrees.length - 1];
+    return entrees;
+  };
 }
 
-/** Appends one entry; see `ecrireEntreesJournal`. */
+/**
+ * Appends one entry inside a read-write transaction on `journal` (the caller's
+ * when there is one, so that the entry commits with the caller's writes).
+ * Throws on failure, which aborts that transaction.
+ */
 export async function ecrireEntreeJournal(
   base: BaseLocale,
   utilisateur: string,
@@ -99,8 +94,11 @@ export async function ecrireEntreeJournal(
   cible: string,
   details: string,
 ): Promise<EntreeJournal> {
-  const [entree] = await ecrireEntreesJournal(base, utilisateur, [{ action, cible, details }]);
-  return entree;
+  return base.transaction("rw", base.journal, async () => {
+    const ajouter = await ouvrirAjoutJournal(base, utilisateur);
+    const [entree] = await ajouter([{ action, cible, details }]);
+    return entree;
+  });
 }
 
 /** Appends one audit entry on its own (writers other than record saves and deletes). */

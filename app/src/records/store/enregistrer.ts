@@ -5,7 +5,7 @@ import { maintenantIso } from "../../commun/horloge";
 import { estTableModule } from "../catalogue";
 import type { ValeursFiche } from "../catalogue";
 import { ACTIONS_JOURNAL } from "../journal/actions";
-import { ecrireEntreesJournal, type EntreeDemandee } from "../journal/journal";
+import { ouvrirAjoutJournal, type EntreeDemandee } from "../journal/journal";
 import { baseCourante } from "./base";
 import { construireFiche, identifiantFourni, versionLue } from "./enveloppe";
 import { messageEchecBase } from "./erreurs";
@@ -19,13 +19,15 @@ export function messageTableInconnue(table: unknown): string {
 const estValeurs = (valeurs: unknown): valeurs is ValeursFiche =>
   typeof valeurs === "object" && valeurs !== null && !Array.isArray(valeurs);
 
-/** Records stored per request: the page can paint between two lots. */
-const FICHES_PAR_LOT = 2000;
-
 export interface OptionsEnregistrement {
+  /**
+   * Records handled per lot (2000 by default): a lot is built, stored and
+   * journalled before the next one, so that no step holds the page for long.
+   */
+  tailleLot?: number;
   /** What was attempted, for the failure message ("Import CSV"). */
   operation?: string;
-  /** Told after each lot: steps done and steps in all (records, then audit entries). */
+  /** Told after each lot: records done and records in all. */
   surProgression?: (faits: number, total: number) => void;
   /**
    * Version the form was opened on: a stored record at another version is not
@@ -70,66 +72,63 @@ export async function enregistrerFiches(
   }
   const base = baseCourante();
   const maintenant = maintenantIso();
-  const demandes = listeValeurs.map((valeurs) => {
-    const idFourni = identifiantFourni(valeurs.id);
-    return {
-      valeurs,
-      idFourni,
-      id: idFourni ?? nouvelUuid(),
-      op: identifiantFourni(valeurs.op_uuid) ?? nouvelUuid(),
-    };
-  });
   const tableFiches = base.tableModule(table);
-  const progression = options.surProgression;
+  const tailleLot = Math.max(1, Math.floor(options.tailleLot ?? 2000));
   try {
     const fiches = await base.transaction(
       "rw",
       [tableFiches, base.journal, base.meta],
       async () => {
-        // Only an id given by the caller can already be stored.
-        const idsFournis = [...new Set(demandes.flatMap((d) => (d.idFourni ? [d.idFourni] : [])))];
+        const ajouterAuJournal = formation
+          ? undefined
+          : await ouvrirAjoutJournal(base, utilisateur);
         const courantes = new Map<string, FicheModule>();
-        (await tableFiches.bulkGet(idsFournis)).forEach((fiche, i) => {
-          if (fiche) courantes.set(idsFournis[i], fiche);
-        });
+        const idsEcrits = new Set<string>();
         const resultats: FicheModule[] = [];
-        const ecrites: FicheModule[] = [];
-        const entrees: EntreeDemandee[] = [];
-        for (const { valeurs, id, op } of demandes) {
-          const ancien = courantes.get(id);
-          if (ancien && ancien.op_uuid === op) {
-            resultats.push(ancien); // replayed write: already applied
-            continue;
-          }
-          const versionBase = options.versionBase;
-          if (
-            ancien &&
-            typeof versionBase === "number" &&
-            Math.max(versionLue(ancien), 1) !== versionBase
-          )
-            throw new VersionDepassee(ancien); // nothing written yet: the transaction ends empty
-          const nouvelle = construireFiche(ancien, valeurs, { id, op, maintenant, formation });
-          courantes.set(id, nouvelle);
-          resultats.push(nouvelle);
-          ecrites.push(nouvelle);
-          entrees.push({
-            action: ancien ? ACTIONS_JOURNAL.MODIFICATION : ACTIONS_JOURNAL.CREATION,
-            cible: `${table}:${id}`,
-            details: `version=${nouvelle.version_enregistrement}`,
+        for (let debut = 0; debut < listeValeurs.length; debut += tailleLot) {
+          const valeursLot = listeValeurs.slice(debut, debut + tailleLot);
+          // Only an id given by the caller can already be stored.
+          const aLire = [
+            ...new Set(
+              valeursLot.map((v) => identifiantFourni(v.id)).filter(estNouvelId(courantes)),
+            ),
+          ];
+          (await tableFiches.bulkGet(aLire)).forEach((fiche, i) => {
+            if (fiche) courantes.set(aLire[i], fiche);
           });
+          const ecrites: FicheModule[] = [];
+          const entrees: EntreeDemandee[] = [];
+          for (const valeurs of valeursLot) {
+            const id = identifiantFourni(valeurs.id) ?? nouvelUuid();
+            const op = identifiantFourni(valeurs.op_uuid) ?? nouvelUuid();
+            const ancien = courantes.get(id);
+            if (ancien && ancien.op_uuid === op) {
+              resultats.push(ancien); // replayed write: already applied
+              continue;
+            }
+            const versionBase = options.versionBase;
+            if (
+              ancien &&
+              typeof versionBase === "number" &&
+              Math.max(versionLue(ancien), 1) !== versionBase
+            )
+              throw new VersionDepassee(ancien); // aborts the transaction: nothing is kept
+            const nouvelle = construireFiche(ancien, valeurs, { id, op, maintenant, formation });
+            courantes.set(id, nouvelle);
+            idsEcrits.add(id);
+            resultats.push(nouvelle);
+            ecrites.push(nouvelle);
+            entrees.push({
+              action: ancien ? ACTIONS_JOURNAL.MODIFICATION : ACTIONS_JOURNAL.CREATION,
+              cible: `${table}:${id}`,
+              details: `version=${nouvelle.version_enregistrement}`,
+            });
+          }
+          await tableFiches.bulkPut(ecrites);
+          await ajouterAuJournal?.(entrees);
+          options.surProgression?.(debut + valeursLot.length, listeValeurs.length);
         }
-        const total = formation ? ecrites.length : 2 * ecrites.length;
-        for (let debut = 0; debut < ecrites.length; debut += FICHES_PAR_LOT) {
-          const lot = ecrites.slice(debut, debut + FICHES_PAR_LOT);
-          await tableFiches.bulkPut(lot);
-          progression?.(debut + lot.length, total);
-        }
-        if (!formation && ecrites.length > 0) {
-          await retirerTombstones(base, table, new Set(ecrites.map((f) => f.id)));
-          await ecrireEntreesJournal(base, utilisateur, entrees, (ajoutees) =>
-            progression?.(ecrites.length + ajoutees, total),
-          );
-        }
+        if (!formation && idsEcrits.size > 0) await retirerTombstones(base, table, idsEcrits);
         return resultats;
       },
     );
@@ -141,6 +140,11 @@ export async function enregistrerFiches(
     return { ok: false, message: messageEchecBase(operation, erreur) };
   }
 }
+
+const estNouvelId =
+  (connues: ReadonlyMap<string, unknown>) =>
+  (id: string | undefined): id is string =>
+    id !== undefined && !connues.has(id);
 
 /**
  * Saves one record: `enregistrerFiches` with a list of one. `versionBase`: the

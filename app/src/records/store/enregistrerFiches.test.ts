@@ -18,31 +18,29 @@ const lignes = (n: number) => Array.from({ length: n }, (_, i) => ({ designation
 describe("enregistrerFiches", () => {
   it("writes every record with a CREATION entry each, chained in reading order, lot after lot", async () => {
     const progression: Array<[number, number]> = [];
-    const r = await enregistrerFiches(TABLE, lignes(4500), "gerant1", false, {
+    const r = await enregistrerFiches(TABLE, lignes(7), "gerant1", false, {
+      tailleLot: 3,
       surProgression: (faits, total) => progression.push([faits, total]),
     });
     expect(r.ok).toBe(true);
     if (!r.ok) return;
-    expect(new Set(r.fiches.map((f) => f.id)).size).toBe(4500);
-    expect(r.fiches[4499]).toMatchObject({ designation: "P4499", version_enregistrement: 1 });
-    expect(await base.tableModule(TABLE).count()).toBe(4500);
+    expect(new Set(r.fiches.map((f) => f.id)).size).toBe(7);
+    expect(r.fiches[6]).toMatchObject({ designation: "P6", version_enregistrement: 1 });
+    expect(await base.tableModule(TABLE).count()).toBe(7);
     const entrees = await journal();
-    expect(entrees).toHaveLength(4500);
+    expect(entrees).toHaveLength(7);
     expect(entrees.map((e) => e.cible)).toEqual(r.fiches.map((f) => `${TABLE}:${f.id}`));
     expect(new Set(entrees.map((e) => `${e.action} ${e.details} ${e.utilisateur}`))).toEqual(
       new Set(["CREATION version=1 gerant1"]),
     );
-    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 4500 });
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 7 });
     // Single saves go on chaining after a bulk.
     await enregistrerFiche(TABLE, { designation: "après" }, "u");
-    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 4501 });
+    expect(await verifierJournal()).toEqual({ ok: true, intact: true, total: 8 });
     expect(progression).toEqual([
-      [2000, 9000],
-      [4000, 9000],
-      [4500, 9000],
-      [6500, 9000],
-      [8500, 9000],
-      [9000, 9000],
+      [3, 7],
+      [6, 7],
+      [7, 7],
     ]);
   });
 
@@ -56,6 +54,8 @@ describe("enregistrerFiches", () => {
         { id: "s1", designation: "B" },
       ],
       "u",
+      false,
+      { tailleLot: 2 }, // the third save sees the first two across lots
     );
     expect(r.ok && r.fiches.map((f) => `${f.designation} v${f.version_enregistrement}`)).toEqual([
       "A v1",
@@ -103,7 +103,10 @@ describe("enregistrerFiches", () => {
       meta: await base.meta.toArray(),
     };
     injecter();
-    const r = await enregistrerFiches(TABLE, lignes(4500), "u", false, { operation: "Import CSV" });
+    const r = await enregistrerFiches(TABLE, lignes(7), "u", false, {
+      operation: "Import CSV",
+      tailleLot: 3,
+    });
     vi.restoreAllMocks();
     expect(r).toEqual({
       ok: false,
