@@ -1,44 +1,35 @@
-// The module screen: one screen for every module, given its definition. It holds
-// the list state, the record form and the record view, the dialogs and the
-// message line, and answers the shell's back request for its own layers.
+// The module screen: one screen for every module, given its definition. It ties
+// together the list state, the record form, the delete dialog and the document
+// actions (each in its own hook), shows one view at a time with the dialogs and
+// the message line, and answers the shell's back request for its own layers.
 import { useEffect, useRef, useState } from "preact/hooks";
-import { BarreAlignement, type StructureDocument } from "../../documents";
-import { ActionsDocumentsFiche } from "../documents/ActionsDocumentsFiche";
+import type { StructureDocument } from "../../documents";
 import { ApercuDocumentModule } from "../documents/ApercuDocumentModule";
 import { estModeTelephone } from "../../ui/disposition/disposition";
 import { useMesuresFenetre } from "../../ui/disposition/useDisposition";
 import { droitsDuRole } from "../../records/roles";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
-import { basculerToutSelectionner, libelleFiche } from "./affichage";
-import { cleBrouillon, ecrireBrouillon, lireBrouillon, supprimerBrouillon } from "./brouillon";
+import { libelleFiche } from "./affichage";
+import { cleBrouillon } from "./brouillon";
 import { DialogueModificationsNonEnregistrees } from "./DialogueProtectionSaisie";
 import { DialogueSuppression } from "./DialogueSuppression";
+import { EnteteEcranModule } from "./EnteteEcranModule";
 import { FeuilleActionsLigne } from "./FeuilleActionsLigne";
 import { FormulaireFiche } from "./FormulaireFiche";
-import { ListeModule } from "./ListeModule";
 import { MessageModule } from "./MessageModule";
-import { OutilsListe } from "./OutilsListe";
 import type { EnvoiMutationExterne } from "./mutationsExternes";
-import {
-  enregistrerDepuisFormulaire,
-  supprimerDepuisEcran,
-  type SourceDonnees,
-} from "./operationsModule";
+import type { SourceDonnees } from "./operationsModule";
 import { idFiche } from "./proprietesTable";
-import { FILTRE_TOUS } from "./recherche";
-import { basculerTri } from "./tri";
 import { useDocumentsModule } from "./useDocumentsModule";
 import { useEtatListe } from "./useEtatListe";
+import { useFormulaireModule } from "./useFormulaireModule";
+import { useOperationUnique } from "./useOperationUnique";
 import { useRetourModule } from "./useRetourModule";
-import { validerFiche, type ErreursChamps } from "./validation";
-import {
-  valeursAEnregistrer,
-  valeursAffichees,
-  valeursFicheExistante,
-  valeursNouvelleFiche,
-  versionDeBase,
-} from "./valeursFormulaire";
-import { VueFiche } from "./VueFiche";
+import { useSelection } from "./useSelection";
+import { useSuppressionModule } from "./useSuppressionModule";
+import { valeursAffichees } from "./valeursFormulaire";
+import { VueFicheEcran } from "./VueFicheEcran";
+import { VueListeEcran } from "./VueListeEcran";
 import "./module.css";
 
 export type VueModule = "liste" | "formulaire" | "fiche";
@@ -81,234 +72,113 @@ export function EcranModule(props: ProprietesEcranModule) {
   );
 }
 
-interface EtatFormulaire {
-  valeurs: ValeursFiche;
-  idEdite: string | null;
-  versionBase: number | null;
-  erreurs: ErreursChamps;
-  modifie: boolean;
-}
-
-const FORMULAIRE_VIDE: EtatFormulaire = {
-  valeurs: {},
-  idEdite: null,
-  versionBase: null,
-  erreurs: {},
-  modifie: false,
-};
-
 function EcranModuleOuvert(props: ProprietesEcranModule) {
   const module = props.config;
   const modeFormation = Boolean(props.modeFormation);
-  const utilisateur = props.utilisateur || "proprietaire";
   // No role means no known account: read-only rights, never the owner's.
   const droits = droitsDuRole(props.role);
   const devise = props.devise || props.structure?.devise || "FCFA";
   const structure = props.structure ?? {};
   const telephone = estModeTelephone(useMesuresFenetre());
-  const cleDuBrouillon = cleBrouillon(module.id, modeFormation);
 
   const [vue, setVue] = useState<VueModule>("liste");
-  const [selection, setSelection] = useState<Set<string>>(() => new Set());
   const [message, setMessage] = useState("");
-  const [suppression, setSuppression] = useState<{ ids: string[]; cible: string } | null>(null);
   const [actionsLigne, setActionsLigne] = useState<ValeursFiche | null>(null);
-  const [protection, setProtection] = useState(false);
-  const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [ficheCourante, setFicheCourante] = useState<ValeursFiche | null>(null);
-  const [enCours, setEnCoursEtat] = useState(false);
+  const operation = useOperationUnique();
+  const selection = useSelection();
   const documents = useDocumentsModule({ module, structure, devise, onMessage: setMessage });
-  // A ref as well: two clicks in the same frame must not save or delete twice.
-  const operationEnCours = useRef(false);
-  const setEnCours = (valeur: boolean) => {
-    operationEnCours.current = valeur;
-    setEnCoursEtat(valeur);
-  };
   const source: SourceDonnees = {
     modeFormation,
     tablesExternes: props.tablesExternes,
     onMutationExterne: props.onMutationExterne,
-    utilisateur,
+    utilisateur: props.utilisateur || "proprietaire",
   };
   const sourceCourante = useRef(source);
   sourceCourante.current = source;
+  const lireSource = () => sourceCourante.current;
   const liste = useEtatListe(module, source, vue === "liste", (fiches) =>
     // An open record view follows the newest copy of its record.
     setFicheCourante((courante) =>
       courante ? (fiches.find((f) => f.id === courante.id) ?? courante) : courante,
     ),
   );
-  const {
-    affichees,
-    charger,
-    recherche,
-    filtreStatut,
-    tri,
-    setRecherche,
-    setFiltreStatut,
-    setTri,
-  } = liste;
-  const titre =
-    vue === "liste"
-      ? module.nom
-      : vue === "fiche"
-        ? `Fiche — ${module.objetCentral}`
-        : `${formulaire.idEdite ? "Modifier" : "Nouveau"} — ${module.objetCentral}`;
-  // The shell's callbacks are read through a ref: a new function from the shell on
-  // each of its renders must not report anything again (nor clear the dirty flag).
-  const rappels = useRef(props);
-  rappels.current = props;
-  useEffect(() => rappels.current.onVueChange?.(vue, titre), [vue, titre]);
-  const formulaireModifie = vue === "formulaire" && formulaire.modifie;
-  useEffect(() => rappels.current.onDirtyChange?.(formulaireModifie), [formulaireModifie]);
-  // Leaving the screen never leaves the shell believing a form is still dirty.
-  useEffect(() => () => rappels.current.onDirtyChange?.(false), []);
 
-  const quitterVersListe = () => {
-    setVue("liste");
-    setProtection(false);
-    setFormulaire(FORMULAIRE_VIDE);
-    liste.revenirALaListe();
-  };
-
+  /** Before the form or record view opens: the list context is remembered. */
   const avantSousVue = () => {
     liste.quitterLaListe();
     setActionsLigne(null);
   };
-
-  const ouvrirNouveau = () => {
-    if (!droits.peutEcrire) {
-      setMessage("Rôle Lecteur : la création d'enregistrements n'est pas autorisée.");
-      return;
-    }
-    avantSousVue();
-    setFormulaire({
-      valeurs: valeursNouvelleFiche(module, lireBrouillon(cleDuBrouillon)),
-      idEdite: null,
-      versionBase: null,
-      erreurs: {},
-      modifie: false,
-    });
-    setVue("formulaire");
+  const quitterVersListe = () => {
+    setVue("liste");
+    formulaire.reinitialiser();
+    liste.revenirALaListe();
   };
-
-  const ouvrirEdition = (fiche: ValeursFiche) => {
-    if (!droits.peutEcrire) {
-      setMessage("Rôle Lecteur : la modification n'est pas autorisée.");
-      return;
-    }
-    avantSousVue();
-    setFormulaire({
-      valeurs: valeursFicheExistante(module, fiche),
-      idEdite: idFiche(fiche),
-      versionBase: versionDeBase(fiche),
-      erreurs: {},
-      modifie: false,
-    });
-    setVue("formulaire");
+  const apresEcriture = async () => {
+    await liste.charger();
+    props.onDonneesModifiees?.();
   };
-
+  const formulaire = useFormulaireModule({
+    module,
+    droits,
+    cleDuBrouillon: cleBrouillon(module.id, modeFormation),
+    source: lireSource,
+    operation,
+    onMessage: setMessage,
+    afficherFormulaire: () => {
+      avantSousVue();
+      setVue("formulaire");
+    },
+    quitterVersListe,
+    apresEnregistrement: async (fiche) => {
+      setFicheCourante(fiche);
+      await apresEcriture();
+    },
+  });
+  const suppression = useSuppressionModule({
+    module,
+    droits,
+    source: lireSource,
+    operation,
+    onMessage: setMessage,
+    apresSuppression: async (ids) => {
+      selection.retirer(ids);
+      if (vue === "fiche" && ficheCourante && ids.includes(idFiche(ficheCourante)))
+        quitterVersListe();
+      await apresEcriture();
+      setMessage(`${ids.length} élément(s) supprimé(s) définitivement.`);
+    },
+  });
+  const demanderSuppression = (ids: string[], cible: string) => {
+    setActionsLigne(null);
+    suppression.demander(ids, cible);
+  };
   const ouvrirVue = (fiche: ValeursFiche) => {
     avantSousVue();
     setFicheCourante(fiche);
     setVue("fiche");
   };
 
-  const changerChamp = (cle: string, valeur: unknown) => {
-    setFormulaire((etat) => {
-      const valeurs = { ...etat.valeurs, [cle]: valeur };
-      if (!etat.idEdite) ecrireBrouillon(cleDuBrouillon, valeurs);
-      return { ...etat, valeurs, modifie: true };
-    });
-  };
-
-  const quitterFormulaire = () => {
-    if (formulaire.modifie) setProtection(true);
-    else quitterVersListe();
-  };
-
-  const enregistrer = async () => {
-    if (operationEnCours.current) return;
-    if (!droits.peutEcrire) {
-      setMessage("Rôle Lecteur : enregistrement refusé (lecture seule).");
-      return;
-    }
-    const affichees = valeursAffichees(module, formulaire.valeurs);
-    const erreurs = validerFiche(module, affichees);
-    setFormulaire((etat) => ({ ...etat, erreurs }));
-    if (Object.keys(erreurs).length > 0) {
-      setProtection(false);
-      return;
-    }
-    const estNouveau = !formulaire.idEdite;
-    setEnCours(true);
-    const issue = await enregistrerDepuisFormulaire(
-      module,
-      valeursAEnregistrer(module, affichees, formulaire.idEdite),
-      formulaire.idEdite ? formulaire.versionBase : null,
-      sourceCourante.current,
-    );
-    setEnCours(false);
-    if (!issue.ok) {
-      setMessage(issue.message || "Enregistrement non appliqué.");
-      setProtection(false);
-      if (issue.conflit) quitterVersListe();
-      return;
-    }
-    if (estNouveau) supprimerBrouillon(cleDuBrouillon);
-    setMessage(
-      issue.message ||
-        (estNouveau ? "Enregistrement créé avec succès." : "Modifications enregistrées."),
-    );
-    setFicheCourante(issue.fiche);
-    quitterVersListe();
-    await charger();
-    props.onDonneesModifiees?.();
-  };
-
-  const demanderSuppression = (ids: string[], cible: string) => {
-    setActionsLigne(null);
-    if (!droits.peutSupprimer) {
-      setMessage("Votre rôle ne permet pas la suppression d'enregistrements.");
-      return;
-    }
-    setSuppression({ ids, cible });
-  };
-
-  const confirmerSuppression = async () => {
-    if (!suppression || operationEnCours.current) return;
-    const { ids } = suppression;
-    setEnCours(true);
-    const resultat = await supprimerDepuisEcran(module, ids, sourceCourante.current);
-    setEnCours(false);
-    if (!resultat.ok) {
-      if (resultat.fermerDialogue) setSuppression(null);
-      setMessage(resultat.message);
-      return;
-    }
-    setSuppression(null);
-    setSelection((actuelle) => new Set([...actuelle].filter((id) => !ids.includes(id))));
-    if (vue === "fiche" && ficheCourante && ids.includes(idFiche(ficheCourante)))
-      quitterVersListe();
-    await charger();
-    props.onDonneesModifiees?.();
-    setMessage(`${ids.length} élément(s) supprimé(s) définitivement.`);
-  };
+  const titre =
+    vue === "liste"
+      ? module.nom
+      : vue === "fiche"
+        ? `Fiche — ${module.objetCentral}`
+        : `${formulaire.idEdite ? "Modifier" : "Nouveau"} — ${module.objetCentral}`;
+  useRapportsAuShell(props, vue, titre, vue === "formulaire" && formulaire.modifie);
 
   // The shell's back request: close our own top layer, or leave the form or view.
   useRetourModule(() => {
     if (documents.apercu) return (documents.fermerApercu(), true);
-    if (protection) return (setProtection(false), true);
-    if (suppression) return (setSuppression(null), true);
+    if (formulaire.protection) return (formulaire.fermerProtection(), true);
+    if (suppression.demande) return (suppression.annuler(), true);
     if (actionsLigne) return (setActionsLigne(null), true);
-    if (vue === "formulaire") return (quitterFormulaire(), true);
+    if (vue === "formulaire") return (formulaire.quitter(), true);
     if (vue === "fiche") return (quitterVersListe(), true);
     return false;
   });
 
-  const idsAffiches = () => affichees.map((l) => idFiche(l.fiche));
-  const fichesAffichees = affichees.map((l) => l.fiche);
-
+  const fermerSousVue = vue === "formulaire" ? formulaire.quitter : quitterVersListe;
   let corps;
   if (vue === "formulaire") {
     corps = (
@@ -319,10 +189,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         estNouveau={!formulaire.idEdite}
         devise={devise}
         telephone={telephone}
-        enCours={enCours}
-        onChange={changerChamp}
-        onEnregistrer={enregistrer}
-        onAnnuler={quitterFormulaire}
+        enCours={operation.enCours}
+        onChange={formulaire.changerChamp}
+        onEnregistrer={formulaire.enregistrer}
+        onAnnuler={formulaire.quitter}
         onEntrainer={
           !modeFormation && props.onEntrainerFormulaire
             ? () => props.onEntrainerFormulaire?.(module.id)
@@ -333,110 +203,39 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   } else if (vue === "fiche" && ficheCourante) {
     const fiche = ficheCourante;
     corps = (
-      <VueFiche
+      <VueFicheEcran
         module={module}
         fiche={fiche}
+        structure={structure}
         devise={devise}
-        peutEcrire={droits.peutEcrire}
-        peutSupprimer={droits.peutSupprimer}
-        onModifier={() => ouvrirEdition(fiche)}
+        droits={droits}
+        documents={documents}
+        telephone={telephone}
+        onModifier={() => formulaire.ouvrirEdition(fiche)}
         onSupprimer={() =>
           demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)
         }
-        onWhatsApp={() => void documents.partagerWhatsApp(fiche)}
-        actionsDocuments={
-          <ActionsDocumentsFiche
-            module={module}
-            fiche={fiche}
-            structure={structure}
-            devise={devise}
-            orientation={documents.orientationFiche}
-            onChangerOrientation={documents.setOrientationFiche}
-            onOuvrirApercu={() => documents.ouvrirApercuFiche(fiche)}
-            onMessage={setMessage}
-            estTelephone={telephone}
-          />
-        }
+        onMessage={setMessage}
       />
     );
   } else {
-    corps = liste.echecLecture ? (
-      <p class="etat-liste" role="alert">
-        Impossible de lire les données locales de ce module. Fermez puis rouvrez l'application.
-      </p>
-    ) : (
-      <ListeModule
+    corps = (
+      <VueListeEcran
         module={module}
-        lignes={affichees}
-        tri={tri}
+        liste={liste}
         selection={selection}
+        documents={documents}
+        droits={droits}
         devise={devise}
-        peutEcrire={droits.peutEcrire}
-        peutSupprimer={droits.peutSupprimer}
-        chargement={liste.chargement}
-        nombreCharges={liste.fiches.length}
-        recherche={recherche}
-        filtreStatut={filtreStatut}
-        // Alignment mode shows the wide table on phones too.
-        compacte={telephone && !documents.barreOuverte}
         telephone={telephone}
-        outils={
-          <OutilsListe idModule={module.id} documents={documents} affichees={fichesAffichees} />
-        }
-        avantTable={
-          documents.barreOuverte && (
-            <BarreAlignement
-              idModule={module.id}
-              profil={documents.profil}
-              cible={documents.cible}
-              portee={documents.portee}
-              onChangerPortee={documents.setPortee}
-              onChangerProfil={documents.setProfil}
-            />
-          )
-        }
-        alignement={{
-          profil: documents.profil,
-          barreOuverte: documents.barreOuverte,
-          cible: documents.cible,
-          onCibler: documents.cibler,
-        }}
-        onExporterSelection={() =>
-          void documents.exporterSelection(fichesAffichees.filter((f) => selection.has(idFiche(f))))
-        }
-        onRecherche={setRecherche}
-        onFiltre={setFiltreStatut}
-        onAjouter={ouvrirNouveau}
-        onEffacerFiltres={() => {
-          setRecherche("");
-          setFiltreStatut(FILTRE_TOUS);
-        }}
-        onSupprimerSelection={() =>
-          demanderSuppression([...selection], `${selection.size} élément(s) sélectionné(s)`)
-        }
-        onTrier={(colonne) => setTri((actuel) => basculerTri(actuel, colonne))}
-        onBasculerSelection={(id) =>
-          setSelection((actuelle) => {
-            const suivante = new Set(actuelle);
-            if (!suivante.delete(id)) suivante.add(id);
-            return suivante;
-          })
-        }
-        onToutSelectionner={() =>
-          setSelection((actuelle) => basculerToutSelectionner(actuelle, idsAffiches()))
-        }
+        onAjouter={formulaire.ouvrirNouveau}
         onOuvrir={ouvrirVue}
-        onModifier={ouvrirEdition}
+        onModifier={formulaire.ouvrirEdition}
         onActions={setActionsLigne}
+        onSupprimer={demanderSuppression}
       />
     );
   }
-
-  const titreContexte =
-    vue === "fiche"
-      ? `Fiche · ${module.objetCentral}`
-      : `${formulaire.idEdite ? "Modifier" : "Nouveau"} · ${module.objetCentral}`;
-  const fermerSousVue = vue === "formulaire" ? quitterFormulaire : quitterVersListe;
 
   return (
     <>
@@ -444,25 +243,13 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         class={`ecran-module${telephone ? " ecran-telephone" : ""}`}
         data-testid={`ecran-${module.id}`}
       >
-        <header class="entete-module">
-          <h1>{module.nom}</h1>
-          {vue !== "liste" && !telephone && (
-            <button type="button" class="bouton-secondaire" onClick={fermerSousVue}>
-              Retour à la liste
-            </button>
-          )}
-        </header>
-        {vue !== "liste" && (
-          <div class="barre-contextuelle-module" data-testid="barre-contextuelle-module">
-            <button type="button" data-testid="btn-retour-vue-module" onClick={fermerSousVue}>
-              Retour
-            </button>
-            <strong>{titreContexte}</strong>
-            <button type="button" data-testid="btn-fermer-vue-module" onClick={fermerSousVue}>
-              {vue === "formulaire" ? "Annuler" : "Fermer"}
-            </button>
-          </div>
-        )}
+        <EnteteEcranModule
+          module={module}
+          vue={vue}
+          edition={Boolean(formulaire.idEdite)}
+          telephone={telephone}
+          onFermerSousVue={fermerSousVue}
+        />
         <MessageModule message={message} onFermer={() => setMessage("")} />
         {corps}
         {actionsLigne && (
@@ -473,7 +260,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
             peutSupprimer={droits.peutSupprimer}
             onFermer={() => setActionsLigne(null)}
             onOuvrir={() => ouvrirVue(actionsLigne)}
-            onModifier={() => ouvrirEdition(actionsLigne)}
+            onModifier={() => formulaire.ouvrirEdition(actionsLigne)}
             onSupprimer={() =>
               demanderSuppression([idFiche(actionsLigne)], libelleFiche(actionsLigne))
             }
@@ -487,20 +274,20 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
             }}
           />
         )}
-        {suppression && (
+        {suppression.demande && (
           <DialogueSuppression
-            cible={suppression.cible}
-            enCours={enCours}
-            onAnnuler={() => setSuppression(null)}
-            onConfirmer={() => void confirmerSuppression()}
+            cible={suppression.demande.cible}
+            enCours={operation.enCours}
+            onAnnuler={suppression.annuler}
+            onConfirmer={() => void suppression.confirmer()}
           />
         )}
-        {protection && (
+        {formulaire.protection && (
           <DialogueModificationsNonEnregistrees
-            enCours={enCours}
-            onContinuer={() => setProtection(false)}
+            enCours={operation.enCours}
+            onContinuer={formulaire.fermerProtection}
             onAbandonner={quitterVersListe}
-            onEnregistrer={() => void enregistrer()}
+            onEnregistrer={() => void formulaire.enregistrer()}
           />
         )}
       </div>
@@ -520,4 +307,23 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
       )}
     </>
   );
+}
+
+/**
+ * Tells the shell the current view, its title and whether a changed form is shown. The
+ * shell's callbacks are read through a ref: a new function from the shell on each of its
+ * renders must not report anything again (nor clear the dirty flag).
+ */
+function useRapportsAuShell(
+  props: ProprietesEcranModule,
+  vue: VueModule,
+  titre: string,
+  formulaireModifie: boolean,
+) {
+  const rappels = useRef(props);
+  rappels.current = props;
+  useEffect(() => rappels.current.onVueChange?.(vue, titre), [vue, titre]);
+  useEffect(() => rappels.current.onDirtyChange?.(formulaireModifie), [formulaireModifie]);
+  // Leaving the screen never leaves the shell believing a form is still dirty.
+  useEffect(() => () => rappels.current.onDirtyChange?.(false), []);
 }
