@@ -43,6 +43,9 @@ export interface ProprietesCadreApplication {
   adopterStructure: (structure: StructureOrganisation) => void;
   invitations: readonly InvitationEquipe[];
   adopterInvitations: (liste: InvitationEquipe[]) => void;
+  /** A notice from outside the screens (a settled conflict), shown until the next screen. */
+  avis?: string;
+  effacerAvis?: () => void;
 }
 
 export function CadreApplication(p: ProprietesCadreApplication) {
@@ -86,6 +89,11 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     if (typeof window.scrollTo === "function") window.scrollTo(0, 0);
     if (nav.ecran === "equipe") void relireComptes();
   }, [nav.numeroEntree, nav.ecran, relireComptes]);
+
+  // A notice belongs to the screen it was given on.
+  const effacerAvis = useRef(p.effacerAvis);
+  effacerAvis.current = p.effacerAvis;
+  useEffect(() => effacerAvis.current?.(), [nav.numeroEntree]);
 
   const { recompterFiches } = p;
   // Stable callbacks: screens may list them in their effects' dependencies.
@@ -171,6 +179,11 @@ export function CadreApplication(p: ProprietesCadreApplication) {
         {barreLaterale && <BarreLaterale {...cadre} />}
         <main class={`shell-contenu ${barreInferieure ? "avec-barre-inferieure" : ""}`}>
           {telephone && descripteur.afficherBarreContextuelle && <BarreContextuelle {...cadre} />}
+          {p.avis && (
+            <p class="ligne-message avis-shell" role="status" data-testid="message-conflits-sync">
+              {p.avis}
+            </p>
+          )}
           {/* A new key on every entry: each screen starts fresh and reloads its data. */}
           {rendu && <div key={nav.numeroEntree}>{rendu(contexte)}</div>}
         </main>

@@ -1,5 +1,7 @@
 import { cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/preact";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { ajouterConflitsEnAttente, lireConflitsEnAttente } from "../documents/synchronisation";
+import { enregistrerFiche } from "../records/store";
 import { BaseLocale, utiliserBase } from "../records/store/base";
 import { CLE_BROUILLON_INITIALISATION } from "./initialisation/formulaireInitialisation";
 import { deriverEmpreinte } from "../commun/pbkdf2";
@@ -212,4 +214,51 @@ describe("RacineApplication", () => {
       }
     },
   );
+
+  describe("pending synchronisation conflicts", () => {
+    async function conflitEnAttente() {
+      const r = await enregistrerFiche("clients_equipe", { id: "c-1", nom_complet: "Awa" }, "x");
+      if (!r.ok) throw new Error(r.message);
+      await ajouterConflitsEnAttente([
+        {
+          table: "clients_equipe",
+          id: "c-1",
+          local: r.fiche,
+          distant: { ...r.fiche, nom_complet: "Awa Diop" },
+          source: "paquet",
+          origine: "Conflit paquet local (.json)",
+        },
+      ]);
+    }
+
+    it("are shown over the open shell, settled there, and never shown over the lock screen", async () => {
+      await conflitEnAttente();
+      await ouvrirSession("proprietaire", "Chef Mbemba");
+      await screen.findByTestId("modal-conflits-sync");
+      fireEvent.click(screen.getByTestId("bouton-verrouiller"));
+      await screen.findByTestId("ecran-connexion");
+      expect(screen.queryByTestId("modal-conflits-sync")).toBeNull();
+      expect(await lireConflitsEnAttente()).toMatchObject({ conflits: [{ id: "c-1" }] });
+    });
+
+    it("are settled by the owner with the notice on the shell", async () => {
+      await conflitEnAttente();
+      await ouvrirSession("proprietaire", "Chef Mbemba");
+      fireEvent.click(await screen.findByTestId("conflit-prendre-distant"));
+      await screen.findByText("Conflit résolu sur c-1 (version distante appliquée).");
+      expect(screen.queryByTestId("modal-conflits-sync")).toBeNull();
+      expect(await base.tableModule("clients_equipe").get("c-1")).toMatchObject({
+        nom_complet: "Awa Diop",
+        version_enregistrement: 2,
+      });
+    });
+
+    it("stay pending, unshown, for a role that may not write", async () => {
+      await conflitEnAttente();
+      await ouvrirSession("lecteur", "Lecteur");
+      await new Promise((r) => setTimeout(r, 50));
+      expect(screen.queryByTestId("modal-conflits-sync")).toBeNull();
+      expect(await lireConflitsEnAttente()).toMatchObject({ conflits: [{ id: "c-1" }] });
+    });
+  });
 });

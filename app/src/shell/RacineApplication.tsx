@@ -1,9 +1,16 @@
 // Root of the interface: runs the start sequence, chooses the face of the window
 // (loading, first run, login, working shell) and owns the session and its locks.
-import { useCallback, useEffect, useState } from "preact/hooks";
+import { useCallback, useEffect, useMemo, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../commun/identite";
 import type { InvitationEquipe } from "../lan/invitations/invitation";
+import {
+  creerResolveurLocal,
+  ModaleConflitsSync,
+  useConflitsEnAttente,
+} from "../documents/synchronisation";
 import { CatalogueModules } from "../records/catalogue";
+import { droitsDuRole } from "../records/roles";
+import { ecouterDonneesModifiees } from "../records/store";
 import { baseCourante } from "../records/store/base";
 import { messageEchecBase } from "../records/store/erreurs";
 import { CadreApplication } from "./CadreApplication";
@@ -123,6 +130,19 @@ export function RacineApplication({
     setComptesFiches(resultat.comptes);
   }, []);
 
+  // Records written behind the screens (package import, conflict resolution): recount.
+  useEffect(() => ecouterDonneesModifiees(() => void recompterFiches()), [recompterFiches]);
+
+  // Pending conflicts are kept in the store, also while locked; they are shown
+  // only over the open shell, to a role that may write.
+  const conflits = useConflitsEnAttente(pret);
+  const [avisConflits, setAvisConflits] = useState("");
+  const identifiantCourant = session.compteCourant?.identifiant ?? "";
+  const resolveur = useMemo(
+    () => creerResolveurLocal(identifiantCourant || "proprietaire"),
+    [identifiantCourant],
+  );
+
   const relireComptes = useCallback(async (): Promise<string | void> => {
     try {
       const comptes = (await baseCourante().comptes.toArray()) as unknown as CompteUtilisateur[];
@@ -205,23 +225,31 @@ export function RacineApplication({
       </>
     );
   }
+  const peutResoudre = droitsDuRole(session.compteCourant?.role).peutEcrire;
   return (
-    <CadreApplication
-      compte={session.compteCourant!}
-      comptes={session.comptes}
-      structure={structure}
-      modules={CatalogueModules}
-      comptesFiches={comptesFiches}
-      disposition={disposition}
-      theme={theme}
-      modeSecondaire={false}
-      basculerTheme={basculerTheme}
-      verrouillerSession={() => verrouiller(RAISON_VERROU_MANUEL)}
-      recompterFiches={recompterFiches}
-      relireComptes={relireComptes}
-      adopterStructure={setStructure}
-      invitations={invitations}
-      adopterInvitations={setInvitations}
-    />
+    <>
+      <CadreApplication
+        avis={avisConflits}
+        effacerAvis={() => setAvisConflits("")}
+        compte={session.compteCourant!}
+        comptes={session.comptes}
+        structure={structure}
+        modules={CatalogueModules}
+        comptesFiches={comptesFiches}
+        disposition={disposition}
+        theme={theme}
+        modeSecondaire={false}
+        basculerTheme={basculerTheme}
+        verrouillerSession={() => verrouiller(RAISON_VERROU_MANUEL)}
+        recompterFiches={recompterFiches}
+        relireComptes={relireComptes}
+        adopterStructure={setStructure}
+        invitations={invitations}
+        adopterInvitations={setInvitations}
+      />
+      {peutResoudre && conflits.length > 0 && (
+        <ModaleConflitsSync conflits={conflits} resolveur={resolveur} onMessage={setAvisConflits} />
+      )}
+    </>
   );
 }

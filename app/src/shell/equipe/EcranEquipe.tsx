@@ -10,6 +10,7 @@ import { paysParCode } from "../parametres/pays";
 import type { StructureOrganisation } from "../parametres/structure";
 import type { CompteUtilisateur } from "../securite/compte";
 import { CarteCreationCollaborateur } from "./CarteCreationCollaborateur";
+import { CartePaquetsSync } from "./CartePaquetsSync";
 import type { SaisieCollaborateur } from "./creationCollaborateur";
 import { basculerActivationCompte, creerCollaborateur } from "./operationsComptes";
 import { TableComptes } from "./TableComptes";
@@ -140,6 +141,7 @@ export function EcranEquipe(props: ProprietesEcranEquipe) {
           onBasculer={(compte) => void basculer(compte)}
         />
       </div>
+      <CartePaquetsSync utilisateur={utilisateur} afficherMessage={setMessage} />
     </section>
   );
 }
