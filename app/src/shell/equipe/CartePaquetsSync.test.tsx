@@ -1,5 +1,5 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { remplacerHorloge } from "../../commun/horloge";
 import { enregistrerFiche, supprimerFiches } from "../../records/store";
 import { nouvelleBaseDeTest } from "../../records/store/testBase";
@@ -15,6 +15,7 @@ beforeEach(async () => {
 afterEach(() => {
   cleanup();
   restaurerHorloge();
+  vi.restoreAllMocks();
 });
 
 const choisirFichier = (texte: string) => {
@@ -29,18 +30,11 @@ describe("CartePaquetsSync", () => {
   it("exports the package as a download and reports its deletions", async () => {
     await enregistrerFiche("caisse_peinture", { id: "a", libelle_operation: "A" }, "u");
     await supprimerFiches("caisse_peinture", ["a"], "u");
-    let telecharge: HTMLAnchorElement | undefined;
-    const clic = HTMLAnchorElement.prototype.click;
-    HTMLAnchorElement.prototype.click = function (this: HTMLAnchorElement) {
-      telecharge = this;
-    };
-    try {
-      render(<CartePaquetsSync utilisateur="gerant" afficherMessage={(m) => messages.push(m)} />);
-      fireEvent.click(screen.getByTestId("btn-exporter-paquet-sync"));
-      await waitFor(() => expect(messages).toHaveLength(1));
-    } finally {
-      HTMLAnchorElement.prototype.click = clic;
-    }
+    const clic = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(() => {});
+    render(<CartePaquetsSync utilisateur="gerant" afficherMessage={(m) => messages.push(m)} />);
+    fireEvent.click(screen.getByTestId("btn-exporter-paquet-sync"));
+    await waitFor(() => expect(messages).toHaveLength(1));
+    const telecharge = clic.mock.contexts[0] as HTMLAnchorElement | undefined;
     expect(messages[0]).toBe(
       "Paquet de synchronisation exporté (incluant 1 suppression(s)). Fichier « sync-pnt-1767225600000.json » téléchargé.",
     );
