@@ -1,4 +1,6 @@
 import { render } from "preact";
+// The shared button look first: screens may then set sizes over it.
+import "./ui/boutons.css";
 import { Application } from "./Application";
 import "./shell/shell.css";
 

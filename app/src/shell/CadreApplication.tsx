@@ -6,7 +6,6 @@ import type { DefinitionModule } from "../records/catalogue/types";
 import { BandeauFormation } from "./cadre/BandeauFormation";
 import { BarreLaterale } from "./cadre/BarreLaterale";
 import { BarreContextuelle, BarreInferieure } from "./cadre/BarresTelephone";
-import { DialogueProtectionSaisie } from "./cadre/DialogueProtectionSaisie";
 import { EnTete } from "./cadre/EnTete";
 import { MenuModules, MenuPlus } from "./cadre/MenusNavigation";
 import type { ProprietesCadre, Theme } from "./cadre/proprietesCadre";
@@ -23,6 +22,7 @@ import {
   type VueModule,
 } from "./navigation/etatNavigation";
 import { demanderRetour, proposerRetourAuxCouches, RETOUR } from "../ui/retour/notificationsRetour";
+import { DialogueModificationsNonEnregistrees } from "../ui/dialogue/DialogueModificationsNonEnregistrees";
 import type { StructureOrganisation } from "./parametres/structure";
 import { droitsDuRole } from "../records/roles/roles";
 import type { CompteUtilisateur } from "./securite/compte";
@@ -192,7 +192,8 @@ export function CadreApplication(p: ProprietesCadreApplication) {
       {nav.menuModulesOuvert && p.disposition !== "large" && <MenuModules {...cadre} />}
       {nav.menuPlusOuvert && telephone && <MenuPlus {...cadre} />}
       {nav.actionEnAttente && (
-        <DialogueProtectionSaisie
+        <DialogueModificationsNonEnregistrees
+          origine="navigation"
           onContinuer={() => envoyer({ type: "continuerSaisie" })}
           onQuitter={() => envoyer({ type: "quitterSansEnregistrer" })}
         />

@@ -2,7 +2,8 @@
 // choice (through the given resolver) or put off with every other one ("Reporter").
 // Shown by the root over any screen while the pending list is not empty.
 import "./synchronisation.css";
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useState } from "preact/hooks";
+import { Dialogue } from "../../ui/dialogue/Dialogue";
 import { lignesComparaison, nomModuleConflit, versionAffichee } from "./comparaison";
 import {
   ajouterConflitsEnAttente,
@@ -33,12 +34,7 @@ export function ModaleConflitsSync({
 }: ProprietesModaleConflitsSync) {
   const [occupe, setOccupe] = useState(false);
   const [message, setMessage] = useState("");
-  const panneau = useRef<HTMLDivElement>(null);
   const conflit = conflits[0];
-  const cle = conflit ? `${conflit.table}:${conflit.id}` : "";
-  useEffect(() => {
-    panneau.current?.focus();
-  }, [cle]);
   if (!conflit) return null;
 
   const choisir = async (choix: ChoixConflit) => {
@@ -69,81 +65,82 @@ export function ModaleConflitsSync({
 
   const lignes = lignesComparaison(conflit);
   return (
-    <div class="voile-dialogue voile-conflits">
-      <div
-        ref={panneau}
-        role="dialog"
-        aria-modal="true"
-        aria-label="Résolution de conflit de synchronisation"
-        tabIndex={-1}
-        class="modale-conflits"
-        data-testid="modal-conflits-sync"
-      >
-        <div class="conflits-entete">
-          <h2>{titreConflits(conflits.length)}</h2>
-          <button type="button" disabled={occupe} onClick={() => void reporter()}>
-            Reporter
-          </button>
-        </div>
-        <p class="conflits-ligne-fiche">
-          <span>Module : {nomModuleConflit(conflit.table)}</span>
-          <span aria-hidden="true"> · </span>
-          <span>Fiche {conflit.id.slice(0, 12)}</span>
-          <span aria-hidden="true"> · </span>
-          <span class="conflits-badge" data-testid="conflit-origine">
-            {conflit.origine}
-          </span>
-        </p>
-        <p>{TEXTE_EXPLICATION_CONFLIT}</p>
-        {message && (
-          <p class="conflits-message" role="status" data-testid="conflit-message">
-            {message}
-          </p>
-        )}
-        <div class="conflits-table-defilement">
-          <table class="conflits-table">
-            <thead>
-              <tr>
-                <th scope="col">Champ</th>
-                <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
-                <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
-              </tr>
-            </thead>
-            <tbody>
-              {lignes.map((ligne) => (
-                <tr
-                  key={ligne.cle}
-                  class={ligne.differente ? "ligne-differente" : undefined}
-                  data-cle={ligne.cle}
-                >
-                  <th scope="row">{ligne.libelle}</th>
-                  <td>{ligne.local}</td>
-                  <td>{ligne.distant}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </div>
-        <div class="conflits-boutons">
-          <button
-            type="button"
-            data-testid="conflit-prendre-distant"
-            disabled={occupe}
-            onClick={() => void choisir("distant")}
-          >
-            Prendre la version distante
-          </button>
-          <button
-            type="button"
-            class="bouton-principal"
-            data-testid="conflit-garder-local"
-            disabled={occupe}
-            onClick={() => void choisir("local")}
-          >
-            Garder ma version locale
-          </button>
-        </div>
+    // A new key per conflict: the next one is focused like a new dialog. No Escape: a
+    // conflict is settled or put off ("Reporter").
+    <Dialogue
+      key={`${conflit.table}:${conflit.id}`}
+      titre="Résolution de conflit de synchronisation"
+      titreMasque
+      largeur="large"
+      classe="modale-conflits"
+      classeVoile="voile-conflits"
+      testId="modal-conflits-sync"
+      fermerSurVoile={false}
+    >
+      <div class="conflits-entete">
+        <h2>{titreConflits(conflits.length)}</h2>
+        <button type="button" disabled={occupe} onClick={() => void reporter()}>
+          Reporter
+        </button>
       </div>
-    </div>
+      <p class="conflits-ligne-fiche">
+        <span>Module : {nomModuleConflit(conflit.table)}</span>
+        <span aria-hidden="true"> · </span>
+        <span>Fiche {conflit.id.slice(0, 12)}</span>
+        <span aria-hidden="true"> · </span>
+        <span class="conflits-badge" data-testid="conflit-origine">
+          {conflit.origine}
+        </span>
+      </p>
+      <p>{TEXTE_EXPLICATION_CONFLIT}</p>
+      {message && (
+        <p class="conflits-message" role="status" data-testid="conflit-message">
+          {message}
+        </p>
+      )}
+      <div class="conflits-table-defilement">
+        <table class="conflits-table">
+          <thead>
+            <tr>
+              <th scope="col">Champ</th>
+              <th scope="col">Ma version locale (v{versionAffichee(conflit.local)})</th>
+              <th scope="col">Version distante / Maître (v{versionAffichee(conflit.distant)})</th>
+            </tr>
+          </thead>
+          <tbody>
+            {lignes.map((ligne) => (
+              <tr
+                key={ligne.cle}
+                class={ligne.differente ? "ligne-differente" : undefined}
+                data-cle={ligne.cle}
+              >
+                <th scope="row">{ligne.libelle}</th>
+                <td>{ligne.local}</td>
+                <td>{ligne.distant}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </div>
+      <div class="conflits-boutons">
+        <button
+          type="button"
+          data-testid="conflit-prendre-distant"
+          disabled={occupe}
+          onClick={() => void choisir("distant")}
+        >
+          Prendre la version distante
+        </button>
+        <button
+          type="button"
+          class="bouton-principal"
+          data-testid="conflit-garder-local"
+          disabled={occupe}
+          onClick={() => void choisir("local")}
+        >
+          Garder ma version locale
+        </button>
+      </div>
+    </Dialogue>
   );
 }

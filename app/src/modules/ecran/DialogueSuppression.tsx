@@ -1,5 +1,5 @@
 // Confirmation of a delete; every delete of the module screen goes through it.
-import { Dialogue } from "./Dialogue";
+import { Dialogue } from "../../ui/dialogue/Dialogue";
 
 export function DialogueSuppression(props: {
   cible: string;

@@ -5,13 +5,13 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import type { StructureDocument } from "../../documents";
 import { ApercuDocumentModule } from "../documents/ApercuDocumentModule";
+import { DialogueModificationsNonEnregistrees } from "../../ui/dialogue/DialogueModificationsNonEnregistrees";
 import { estModeTelephone } from "../../ui/disposition/disposition";
 import { useMesuresFenetre } from "../../ui/disposition/useDisposition";
 import { droitsDuRole } from "../../records/roles";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { libelleFiche } from "./affichage";
 import { cleBrouillon } from "./brouillon";
-import { DialogueModificationsNonEnregistrees } from "./DialogueProtectionSaisie";
 import { DialogueSuppression } from "./DialogueSuppression";
 import { EnteteEcranModule } from "./EnteteEcranModule";
 import { FeuilleActionsLigne } from "./FeuilleActionsLigne";
@@ -284,9 +284,10 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         )}
         {formulaire.protection && (
           <DialogueModificationsNonEnregistrees
+            origine="formulaire"
             enCours={operation.enCours}
             onContinuer={formulaire.fermerProtection}
-            onAbandonner={quitterVersListe}
+            onQuitter={quitterVersListe}
             onEnregistrer={() => void formulaire.enregistrer()}
           />
         )}

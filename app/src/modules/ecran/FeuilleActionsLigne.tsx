@@ -1,7 +1,7 @@
 // Bottom sheet of one phone row's actions, titled with the record's label.
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { libelleFiche } from "./affichage";
-import { Dialogue } from "./Dialogue";
+import { Dialogue } from "../../ui/dialogue/Dialogue";
 
 export function FeuilleActionsLigne(props: {
   module: DefinitionModule;
