@@ -51,7 +51,11 @@ export interface ProprietesCadreApplication {
 export function CadreApplication(p: ProprietesCadreApplication) {
   const premierModule = p.modules[0]?.id ?? "";
   const [nav, envoyer] = useReducer(reduireNavigation, premierModule, etatNavigationInitial);
-  const [modeFormation, setModeFormation] = useState(false);
+  const modeFormation = nav.modeFormation;
+  const setModeFormation = useCallback(
+    (actif: boolean) => envoyer({ type: "modeFormation", actif }),
+    [],
+  );
   const [barreLateralePliee, setBarreLateralePliee] = useState(false);
   const droits = useMemo(() => droitsDuRole(p.compte.role), [p.compte.role]);
   const telephone = p.disposition === "telephone";
@@ -102,13 +106,12 @@ export function CadreApplication(p: ProprietesCadreApplication) {
       signalerFormulaireModifie: (modifie: boolean) =>
         envoyer({ type: "formulaireModifie", modifie }),
       signalerVueModule: (vue: VueModule) => envoyer({ type: "vueModule", vue }),
-      entrainerFormulaire: (moduleId: string) => {
-        setModeFormation(true);
-        ouvrirModule(moduleId);
-      },
+      // One navigation: behind unsaved changes it waits for the dialog's answer.
+      entrainerFormulaire: (moduleId: string) =>
+        envoyer({ type: "naviguer", action: { type: "module", moduleId, formation: true } }),
       donneesModifiees: () => void recompterFiches(),
     }),
-    [ouvrirModule, recompterFiches],
+    [recompterFiches],
   );
   const contexte: ContexteEcran = {
     compte: p.compte,

@@ -11,6 +11,8 @@ export interface IdentiteEditeur {
   numeroSupport: string;
   signataireTitre: string;
   signataireNom: string;
+  /** The publisher's portal, shown as text (the window never opens outside pages). */
+  portail: string;
   /** Drawings as SVG text (logo 292 × 147, signature 460 × 356, stamp 440 × 442). */
   logoSvg: string;
   signatureSvg: string;
@@ -26,6 +28,7 @@ export const IDENTITE_EDITEUR: IdentiteEditeur = {
   numeroSupport: "+242 06 555 01 23",
   signataireTitre: "Directeur de la formation",
   signataireNom: "Armand Mavoungou-Kibelo",
+  portail: "www.zobrix-editions.example",
   logoSvg,
   signatureSvg,
   cachetSvg,

@@ -11,6 +11,7 @@ import { remplacerSourcesHote } from "../../documents/hote/detectionHote";
 import { MemoireContexteModule } from "./memoireContexteModule";
 import { trouverModule } from "../../records/catalogue";
 import { BaseLocale, genererExemples, utiliserBase } from "../../records/store";
+import { proposerRetourAuxCouches } from "../../ui/retour/notificationsRetour";
 import { EcranModule } from "./EcranModule";
 
 const chantiers = trouverModule("module1")!;
@@ -229,6 +230,11 @@ describe("documents sur téléphone", { timeout: 30_000 }, () => {
     expect(screen.queryByTestId("apercu-module1")).toBeNull();
     const tiroir = screen.getByTestId("btn-outils-mobile");
     expect(tiroir.textContent).toBe("Outils ▾");
+    // A back request closes the open drawer before it would leave the module.
+    fireEvent.click(tiroir);
+    expect(proposerRetourAuxCouches()).toBe(true);
+    await waitFor(() => expect(tiroir.textContent).toBe("Outils ▾"));
+    expect(proposerRetourAuxCouches()).toBe(false);
     fireEvent.click(tiroir);
     expect(tiroir.textContent).toBe("Outils ▴");
     fireEvent.click(screen.getByTestId("apercu-module1"));

@@ -1,5 +1,5 @@
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/preact";
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MemoireContexteModule } from "./memoireContexteModule";
 import { trouverModule } from "../../records/catalogue";
 import {
@@ -102,5 +102,22 @@ describe("liste d'un module", () => {
       "275\u00a0000 FCFA",
     ]);
     expect(screen.getByRole("button", { name: /^Total chantier \[Z-A\]$/ })).toBeTruthy();
+  });
+});
+
+describe("position de la liste", () => {
+  it("est gardée quand on quitte le module pour un autre écran, puis rendue au retour", async () => {
+    const { unmount } = render(<EcranModule config={chantiers} role="proprietaire" />);
+    await waitFor(() => expect(entete()).toBe("3 éléments (exemples)"));
+    Object.defineProperty(window, "scrollY", { value: 640, configurable: true });
+    fireEvent.scroll(window);
+    unmount();
+    expect(MemoireContexteModule.lire("module1")?.scrollY).toBe(640);
+
+    Object.defineProperty(window, "scrollY", { value: 0, configurable: true });
+    const defiler = vi.spyOn(window, "scrollTo").mockImplementation(() => undefined);
+    render(<EcranModule config={chantiers} role="proprietaire" />);
+    await waitFor(() => expect(defiler).toHaveBeenCalledWith(0, 640));
+    defiler.mockRestore();
   });
 });

@@ -84,6 +84,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const [vue, setVue] = useState<VueModule>("liste");
   const [message, setMessage] = useState("");
   const [actionsLigne, setActionsLigne] = useState<ValeursFiche | null>(null);
+  // The phone tools drawer: a back request closes it before leaving the module.
+  const [tiroirOuvert, setTiroirOuvert] = useState(false);
   const [ficheCourante, setFicheCourante] = useState<ValeursFiche | null>(null);
   const operation = useOperationUnique();
   const selection = useSelection();
@@ -171,6 +173,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   useRetourModule(() => {
     if (documents.apercu) return (documents.fermerApercu(), true);
     if (formulaire.protection) return (formulaire.fermerProtection(), true);
+    if (tiroirOuvert) return (setTiroirOuvert(false), true);
     if (suppression.demande) return (suppression.annuler(), true);
     if (actionsLigne) return (setActionsLigne(null), true);
     if (vue === "formulaire") return (formulaire.quitter(), true);
@@ -228,6 +231,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         droits={droits}
         devise={devise}
         telephone={telephone}
+        tiroirOuvert={tiroirOuvert}
+        onTiroir={setTiroirOuvert}
         onAjouter={formulaire.ouvrirNouveau}
         onOuvrir={ouvrirVue}
         onModifier={formulaire.ouvrirEdition}

@@ -68,6 +68,7 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
                 valeur={texteValeur(valeurs[champ.cle])}
                 obligatoire={Boolean(champ.obligatoire)}
                 erreurExterne={erreurs[champ.cle]}
+                afficherAide={!props.telephone}
                 onChange={(v) => props.onChange(champ.cle, v)}
                 {...reglage}
               />

@@ -1,7 +1,7 @@
 // List view of a module: header line, list bar, key figures, selection bar,
 // empty states and the wide or compact table.
 import type { ComponentChildren } from "preact";
-import { useMemo, useState } from "preact/hooks";
+import { useMemo } from "preact/hooks";
 import type { ValeursFiche } from "../../records/catalogue/types";
 import { ligneEntete } from "./affichage";
 import { CartesIndicateurs } from "./CartesIndicateurs";
@@ -21,6 +21,9 @@ export interface ProprietesListe extends ProprietesTable {
   outils?: ComponentChildren;
   /** Phone layout: the tool group sits in a drawer. */
   telephone?: boolean;
+  /** The phone tools drawer, held by the screen so that a back request can close it. */
+  tiroirOuvert?: boolean;
+  onTiroir?: (ouvert: boolean) => void;
   /** Shown above the table (the alignment toolbar). */
   avantTable?: ComponentChildren;
   /** Exports the selected records that are shown, in shown order. */
@@ -43,7 +46,8 @@ export function ListeModule(props: ProprietesListe) {
   const champStatut = module.champs.find((c) => c.type === "statut");
   const idRecherche = `recherche-${module.id}`;
   const idFiltre = `filtre-${module.id}`;
-  const [tiroirOuvert, setTiroirOuvert] = useState(false);
+  const tiroirOuvert = props.tiroirOuvert === true;
+  const setTiroirOuvert = (ouvert: boolean) => props.onTiroir?.(ouvert);
   const outilsVisibles = props.outils && (!props.telephone || tiroirOuvert);
 
   let contenu: ComponentChildren;

@@ -20,6 +20,8 @@ export function VueListeEcran(props: {
   droits: DroitsRole;
   devise: string;
   telephone: boolean;
+  tiroirOuvert: boolean;
+  onTiroir: (ouvert: boolean) => void;
   onAjouter: () => void;
   onOuvrir: (fiche: ValeursFiche) => void;
   onModifier: (fiche: ValeursFiche) => void;
@@ -52,6 +54,8 @@ export function VueListeEcran(props: {
       // Alignment mode shows the wide table on phones too.
       compacte={telephone && !documents.barreOuverte}
       telephone={telephone}
+      tiroirOuvert={props.tiroirOuvert}
+      onTiroir={props.onTiroir}
       outils={
         <OutilsListe idModule={module.id} documents={documents} affichees={fichesAffichees} />
       }

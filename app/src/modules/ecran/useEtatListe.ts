@@ -120,6 +120,17 @@ export function useEtatListe(
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [recherche, filtreStatut, tri]);
 
+  // Leaving the module for another screen: the list comes back where the user left it.
+  const memoriserEnDernier = useRef(memoriserContexte);
+  memoriserEnDernier.current = memoriserContexte;
+  useEffect(
+    () => () =>
+      memoriserEnDernier.current(
+        courant.current.listeVisible ? defilementCourant.current : defilementListe.current,
+      ),
+    [],
+  );
+
   /** Before a form or record view opens: remember the list context with its scroll position. */
   const quitterLaListe = () => {
     if (courant.current.listeVisible) defilementListe.current = defilementCourant.current;

@@ -24,7 +24,12 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-function Harnais(props: { initiale?: string; obligatoire?: boolean; erreurExterne?: string }) {
+function Harnais(props: {
+  initiale?: string;
+  obligatoire?: boolean;
+  erreurExterne?: string;
+  afficherAide?: boolean;
+}) {
   const [valeur, setValeur] = useState(props.initiale ?? "");
   return (
     <ChampDate
@@ -33,6 +38,7 @@ function Harnais(props: { initiale?: string; obligatoire?: boolean; erreurExtern
       valeur={valeur}
       obligatoire={props.obligatoire ?? true}
       erreurExterne={props.erreurExterne}
+      afficherAide={props.afficherAide}
       onChange={(v) => {
         recus.push(v);
         setValeur(v);
@@ -66,6 +72,16 @@ describe("ChampDate typing and checks", () => {
     expect(recus).toEqual([affiche]);
     expect(erreur()).toBe(message);
     expect(saisie().getAttribute("aria-invalid")).toBe(message ? "true" : null);
+  });
+
+  it.each([
+    [true, "aide-date-date_devis"],
+    [false, null],
+  ])("with the hint shown (%s) ties it to the field like every other one", (afficher, decrit) => {
+    render(<Harnais afficherAide={afficher} />);
+    expect(screen.getByText("?")).toBeTruthy();
+    expect(saisie().getAttribute("aria-describedby")).toBe(decrit);
+    if (decrit) expect(document.getElementById(decrit)?.textContent).not.toBe("");
   });
 
   it("keeps the mask when a typed letter leaves the value unchanged", () => {

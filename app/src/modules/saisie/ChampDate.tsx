@@ -27,6 +27,8 @@ export interface ProprietesChampDate extends ReglageLargeur {
   obligatoire?: boolean;
   /** Message from the form after a save attempt; the field's own message wins. */
   erreurExterne?: string;
+  /** Shows the hint under the field, as every other field of the form does (not on phones). */
+  afficherAide?: boolean;
   onChange: (valeur: string) => void;
 }
 
@@ -144,6 +146,7 @@ export function ChampDate(props: ProprietesChampDate) {
 
   const erreurAffichee = erreur ?? props.erreurExterne;
   const idErreur = `erreur-date-${id}`;
+  const idAide = `aide-date-${id}`;
 
   return (
     <div
@@ -151,10 +154,15 @@ export function ChampDate(props: ProprietesChampDate) {
       {...attributsChampAgence(props)}
       class={`champ-agence champ-date${ouvert ? " calendrier-ouvert" : ""}`}
     >
-      <label for={id} title={presentation.tooltip}>
-        {label}
-        {obligatoire ? " *" : ""}
-      </label>
+      <div class="entete-champ">
+        <label for={id} title={presentation.tooltip}>
+          {label}
+          {obligatoire ? " *" : ""}
+        </label>
+        <span class="marque-aide" title={presentation.hint} aria-hidden="true">
+          ?
+        </span>
+      </div>
       <div class="champ-date-saisie">
         <input
           ref={saisie}
@@ -167,7 +175,11 @@ export function ChampDate(props: ProprietesChampDate) {
           autoComplete="off"
           value={valeur}
           aria-invalid={erreurAffichee ? true : undefined}
-          aria-describedby={erreurAffichee ? idErreur : undefined}
+          aria-describedby={
+            [props.afficherAide ? idAide : "", erreurAffichee ? idErreur : ""]
+              .filter(Boolean)
+              .join(" ") || undefined
+          }
           onInput={surSaisie}
           onBlur={surSortie}
           onMouseDown={(e) => {
@@ -239,6 +251,11 @@ export function ChampDate(props: ProprietesChampDate) {
           onSysteme={ouvrirSelecteurSysteme}
           onFermer={fermer}
         />
+      )}
+      {props.afficherAide && (
+        <small id={idAide} class="aide-champ">
+          {presentation.hint}
+        </small>
       )}
       {erreurAffichee && (
         <p class="champ-date-erreur" id={idErreur} role="alert" data-testid={idErreur}>

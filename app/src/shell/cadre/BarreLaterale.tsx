@@ -1,5 +1,5 @@
 // Side bar of the medium (narrow, short labels) and wide (full names) layouts.
-import { Icone } from "./Icone";
+import { Icone } from "../../ui/Icone";
 import { entreesOutils, type ProprietesCadre } from "./proprietesCadre";
 
 export function BarreLaterale(p: ProprietesCadre) {
@@ -13,7 +13,13 @@ export function BarreLaterale(p: ProprietesCadre) {
       aide: "Aide",
       apropos: "À propos",
     },
-    { equipe: "nav-equipe", journal: "nav-journal" },
+    {
+      equipe: "nav-equipe",
+      journal: "nav-journal",
+      formation: "nav-formation",
+      aide: "nav-aide",
+      apropos: "nav-apropos",
+    },
   );
   const actif = (ecran: string, moduleId?: string) =>
     p.ecran === ecran && (moduleId === undefined || p.moduleId === moduleId);

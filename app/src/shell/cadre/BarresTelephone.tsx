@@ -1,7 +1,7 @@
 // The two bars of the phone layout: modules at the bottom, and the context bar
 // (back, title, home) above secondary screens.
 import { CatalogueEcrans } from "../navigation/catalogueEcrans";
-import { Icone } from "./Icone";
+import { Icone } from "../../ui/Icone";
 import type { ProprietesCadre } from "./proprietesCadre";
 
 export function BarreInferieure(p: ProprietesCadre) {

@@ -1,6 +1,6 @@
 // Top bar: back and menu buttons by width, the product name, theme, settings and lock.
 import { NOM_APPLICATION } from "../../commun/identite";
-import { Icone, LogoApplication } from "./Icone";
+import { Icone, LogoApplication } from "../../ui/Icone";
 import { TitreUneLigne } from "./TitreUneLigne";
 import { libelleVerrou, type ProprietesCadre } from "./proprietesCadre";
 

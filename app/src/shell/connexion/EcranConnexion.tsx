@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../../commun/identite";
 import { IndicateurProgression } from "../cadre/IndicateurProgression";
-import { LogoApplication } from "../cadre/Icone";
+import { LogoApplication } from "../../ui/Icone";
 import type { CompteUtilisateur } from "../securite/compte";
 import { filtrerPin, texteEtatPin, verifierConnexion } from "./verifierConnexion";
 import { TitreUneLigne } from "../cadre/TitreUneLigne";

@@ -2,7 +2,7 @@
 import { useEffect, useState } from "preact/hooks";
 import type { DefinitionModule } from "../../records/catalogue/types";
 import { genererExemples } from "../../records/store/exemples";
-import { Icone } from "../cadre/Icone";
+import { Icone } from "../../ui/Icone";
 import { totalFiches, type ComptesFiches } from "../demarrage/compterFiches";
 import { paysDeStructure, type StructureOrganisation } from "../parametres/structure";
 import { libelleRole, type DroitsRole } from "../../records/roles/roles";

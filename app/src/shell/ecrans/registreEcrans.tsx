@@ -6,6 +6,9 @@ import type { CleEcran } from "../navigation/catalogueEcrans";
 import { EcranEquipe } from "../equipe/EcranEquipe";
 import { EcranParametres } from "../parametres/EcranParametres";
 import type { RenduEcran } from "./contexteEcran";
+import { EcranAide } from "../../training/EcranAide";
+import { EcranAPropos } from "../../training/EcranAPropos";
+import { EcranFormation } from "../../training/EcranFormation";
 import { EcranAccueil } from "./EcranAccueil";
 import { EcranJournal } from "./EcranJournal";
 
@@ -64,6 +67,21 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
     />
   ),
   journal: () => <EcranJournal />,
+  formation: (c) => (
+    <EcranFormation
+      modules={c.modules}
+      apprenant={{ id: c.compte.id, nom: c.compte.nom_complet || c.compte.identifiant }}
+      entrainer={c.entrainerFormulaire}
+    />
+  ),
+  aide: (c) => (
+    <EcranAide
+      modules={c.modules}
+      ouvrirModule={c.ouvrirModule}
+      ouvrirFormation={() => c.ouvrirEcran("formation")}
+    />
+  ),
+  apropos: () => <EcranAPropos />,
 };
 
 export const ecransPresents: ReadonlySet<CleEcran> = new Set(

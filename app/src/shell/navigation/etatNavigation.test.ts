@@ -37,6 +37,36 @@ describe("shell navigation", () => {
     expect(suite(etat, ouvrirEcran("journal", true)).pile).toEqual([]);
   });
 
+  it("switches to training from a dirty form only once the user leaves the form", () => {
+    const entrainer: EvenementNavigation = {
+      type: "naviguer",
+      action: { type: "module", moduleId: "module1", formation: true },
+    };
+    const formulaire = suite(depart, ouvrirModule("module1"), {
+      type: "formulaireModifie",
+      modifie: true,
+    });
+    const parque = suite(formulaire, entrainer);
+    expect([parque.modeFormation, parque.formulaireModifie, parque.actionEnAttente]).toEqual([
+      false,
+      true,
+      entrainer.type === "naviguer" ? entrainer.action : null,
+    ]);
+    const continue_ = suite(parque, { type: "continuerSaisie" });
+    expect([continue_.modeFormation, continue_.formulaireModifie, continue_.numeroEntree]).toEqual([
+      false,
+      true,
+      formulaire.numeroEntree,
+    ]);
+    const quitte = suite(parque, { type: "quitterSansEnregistrer" });
+    expect([quitte.modeFormation, quitte.formulaireModifie, quitte.ecran]).toEqual([
+      true,
+      false,
+      "module",
+    ]);
+    expect(suite(quitte, { type: "modeFormation", actif: false }).modeFormation).toBe(false);
+  });
+
   it("holds any navigation away from a dirty module form until the user decides", () => {
     const sale = suite(
       depart,

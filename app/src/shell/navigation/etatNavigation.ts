@@ -11,8 +11,10 @@ import {
 
 export type VueModule = "liste" | "formulaire" | "fiche";
 
+/** `formation`: the module opens in training mode (practice asked from a form or the training screen). */
 export type ActionNavigation =
-  { type: "ecran"; ecran: CleEcran; viderPile?: boolean } | { type: "module"; moduleId: string };
+  | { type: "ecran"; ecran: CleEcran; viderPile?: boolean }
+  | { type: "module"; moduleId: string; formation?: boolean };
 
 export interface EtatNavigation {
   ecran: CleEcran;
@@ -21,6 +23,8 @@ export interface EtatNavigation {
   formulaireModifie: boolean;
   vueModule: VueModule;
   actionEnAttente: ActionNavigation | null;
+  /** Training mode: part of the navigation so that a switch parked behind the unsaved-changes dialog happens only when confirmed. */
+  modeFormation: boolean;
   menuModulesOuvert: boolean;
   menuPlusOuvert: boolean;
   /** Grows on every entry into a screen, so that re-entering the same screen reloads it. */
@@ -33,6 +37,7 @@ export type EvenementNavigation =
   | { type: "continuerSaisie" }
   | { type: "retour" }
   | { type: "formulaireModifie"; modifie: boolean }
+  | { type: "modeFormation"; actif: boolean }
   | { type: "vueModule"; vue: VueModule }
   | { type: "basculerMenuModules" }
   | { type: "basculerMenuPlus" }
@@ -47,6 +52,7 @@ export function etatNavigationInitial(premierModuleId: string): EtatNavigation {
     formulaireModifie: false,
     vueModule: "liste",
     actionEnAttente: null,
+    modeFormation: false,
     menuModulesOuvert: false,
     menuPlusOuvert: false,
     numeroEntree: 0,
@@ -76,6 +82,7 @@ function executer(etat: EtatNavigation, action: ActionNavigation): EtatNavigatio
       pile: empilerEndroit(etat.pile, endroitActuel(etat), destination),
       ecran: "module",
       moduleId: action.moduleId,
+      modeFormation: etat.modeFormation || action.formation === true,
     };
   }
   const pile =
@@ -121,6 +128,10 @@ export function reduireNavigation(
       return etat.formulaireModifie === evenement.modifie
         ? etat
         : { ...etat, formulaireModifie: evenement.modifie };
+    case "modeFormation":
+      return etat.modeFormation === evenement.actif
+        ? etat
+        : { ...etat, modeFormation: evenement.actif };
     case "vueModule":
       return etat.vueModule === evenement.vue ? etat : { ...etat, vueModule: evenement.vue };
     case "basculerMenuModules":

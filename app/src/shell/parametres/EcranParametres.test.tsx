@@ -127,6 +127,23 @@ describe("visuels", () => {
     expect((await stockee()).structure.nomOrganisme).toBe("Avant");
   });
 
+  it("la case montre son nouvel état tout de suite et reprend l'ancien si l'enregistrement échoue", async () => {
+    render(<Racine initiale={lireStructure({})} />);
+    const caseCachet = () => screen.getByLabelText("Apposer mon cachet") as HTMLInputElement;
+    fireEvent.click(caseCachet());
+    expect(caseCachet().checked).toBe(true);
+    await waitFor(async () => expect((await stockee()).structure.apposerCachet).toBe(true));
+
+    vi.spyOn(base, "transaction").mockRejectedValue(new Error("disque"));
+    fireEvent.click(caseCachet());
+    expect(caseCachet().checked).toBe(false);
+    await waitFor(() =>
+      expect(screen.getByTestId("message-parametres").textContent).toContain("impossible"),
+    );
+    expect(caseCachet().checked).toBe(true);
+    expect(caseCachet().disabled).toBe(false);
+  });
+
   it.each([
     ["un fichier vide", new File([], "vide.png", { type: "image/png" })],
     [

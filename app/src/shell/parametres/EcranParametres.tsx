@@ -76,17 +76,22 @@ export function EcranParametres(props: ProprietesEcranParametres) {
     texte = MESSAGE_STRUCTURE_ENREGISTREE,
   ) => {
     setOccupe(true);
-    const resultat = await enregistrerStructure(
-      { ...structureActuelle.current, ...changements },
-      utilisateur,
-      texte,
-    );
-    setOccupe(false);
+    let resultat;
+    try {
+      resultat = await enregistrerStructure(
+        { ...structureActuelle.current, ...changements },
+        utilisateur,
+        texte,
+      );
+    } finally {
+      setOccupe(false);
+    }
     setMessage(resultat.message);
     if (resultat.ok) {
       adopterStructure({ ...structureActuelle.current, ...changements });
       props.apresEnregistrementStructure?.();
     }
+    return resultat.ok;
   };
 
   const importer = async (cleImage: CleImageStructure, fichier: File) => {
@@ -98,7 +103,16 @@ export function EcranParametres(props: ProprietesEcranParametres) {
     await stocker(changementsImage(cleImage, lecture.dataUrl), MESSAGE_VISUEL_IMPORTE);
   };
 
-  const cocher = (cleCase: CleCaseStructure, valeur: boolean) => stocker({ [cleCase]: valeur });
+  // The box shows its new state at once; a refused save puts the old one back.
+  const cocher = async (cleCase: CleCaseStructure, valeur: boolean) => {
+    const avant = structureActuelle.current[cleCase];
+    structureActuelle.current = { ...structureActuelle.current, [cleCase]: valeur };
+    adopterStructure(structureActuelle.current);
+    if (!(await stocker({ [cleCase]: valeur }))) {
+      structureActuelle.current = { ...structureActuelle.current, [cleCase]: avant };
+      adopterStructure(structureActuelle.current);
+    }
+  };
 
   const retourManuscrit = () =>
     stocker({ apposerSignature: false, apposerCachet: false }, MESSAGE_RETOUR_MANUSCRIT);
