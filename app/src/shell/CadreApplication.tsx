@@ -12,7 +12,8 @@ import type { ProprietesCadre, Theme } from "./cadre/proprietesCadre";
 import type { ComptesFiches } from "./demarrage/compterFiches";
 import type { Disposition } from "../ui/disposition/disposition";
 import { useClavierVisible } from "../ui/disposition/useClavierVisible";
-import type { ContexteEcran } from "./ecrans/contexteEcran";
+import type { ComponentChildren } from "preact";
+import type { ContexteEcran, DonneesSecondaires } from "./ecrans/contexteEcran";
 import { EcransHotes, ecransPresents } from "./ecrans/registreEcrans";
 import { ecranAutorise } from "./navigation/accesEcrans";
 import { CatalogueEcrans, type CleEcran } from "./navigation/catalogueEcrans";
@@ -36,6 +37,9 @@ export interface ProprietesCadreApplication {
   disposition: Disposition;
   theme: Theme;
   modeSecondaire: boolean;
+  /** A collaborator's device: data and write path from the owner, banner above the header. */
+  secondaire?: DonneesSecondaires;
+  banniere?: ComponentChildren;
   basculerTheme: () => void;
   verrouillerSession: () => void;
   recompterFiches: () => Promise<string | void>;
@@ -123,6 +127,7 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     comptesFiches: p.comptesFiches,
     modeFormation,
     modeSecondaire: p.modeSecondaire,
+    secondaire: p.secondaire,
     telephone,
     ecransPresents,
     ouvrirEcran,
@@ -176,6 +181,7 @@ export function CadreApplication(p: ProprietesCadreApplication) {
 
   return (
     <div class={`shell disposition-${p.disposition}`}>
+      {p.banniere}
       <EnTete {...cadre} />
       {modeFormation && <BandeauFormation onQuitter={() => setModeFormation(false)} />}
       <div class="shell-corps">

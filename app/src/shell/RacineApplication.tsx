@@ -20,7 +20,9 @@ import { compterFiches, type ComptesFiches } from "./demarrage/compterFiches";
 import {
   detecterModeSecondairePage,
   type DetecterModeSecondaire,
+  type DetectionSecondaire,
 } from "../lan/secondaire/detection";
+import { RacineSecondaire } from "./secondaire/RacineSecondaire";
 import { executerDemarrage, faceAffichee } from "./demarrage/sequenceDemarrage";
 import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
 import { dispositionPour } from "../ui/disposition/disposition";
@@ -75,6 +77,7 @@ export function RacineApplication({
   const [comptesFiches, setComptesFiches] = useState<ComptesFiches>({});
   const [theme, setTheme] = useState<Theme>("clair");
   const [invitations, setInvitations] = useState<InvitationEquipe[]>([]);
+  const [secondaire, setSecondaire] = useState<DetectionSecondaire | null>(null);
   const mesures = useMesuresFenetre();
   const disposition = dispositionPour(mesures);
   const telephone = disposition === "telephone";
@@ -84,6 +87,10 @@ export function RacineApplication({
     void executerDemarrage(detecterModeSecondaire).then((resultat) => {
       if (!resultat.ok) {
         setErreurDemarrage(resultat.message);
+        return;
+      }
+      if ("secondaire" in resultat) {
+        setSecondaire(resultat.secondaire);
         return;
       }
       const { etat } = resultat;
@@ -184,6 +191,8 @@ export function RacineApplication({
     appliquerTheme(suivant, compteId);
     setTheme(suivant);
   };
+
+  if (secondaire) return <RacineSecondaire detection={secondaire} />;
 
   const face = faceAffichee({
     pret,

@@ -58,9 +58,14 @@ export function ModaleConflitsSync({
   const reporter = async () => {
     if (occupe) return;
     setOccupe(true);
-    const resultat = await viderConflitsEnAttente();
-    setOccupe(false);
-    if (!resultat.ok) setMessage(resultat.message);
+    try {
+      const garde = resolveur.reporter ? await resolveur.reporter(conflits) : undefined;
+      if (garde && !garde.ok) return setMessage(garde.message);
+      const resultat = await viderConflitsEnAttente();
+      if (!resultat.ok) setMessage(resultat.message);
+    } finally {
+      setOccupe(false);
+    }
   };
 
   const lignes = lignesComparaison(conflit);

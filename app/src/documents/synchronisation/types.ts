@@ -48,6 +48,11 @@ export type ResultatResolution =
  */
 export interface ResolveurConflits {
   resoudre(conflit: ConflitSynchronisation, choix: ChoixConflit): Promise<ResultatResolution>;
+  /**
+   * "Reporter": keeps what the list alone would lose before the list is emptied (a
+   * secondary device puts its edits back in its offline queue). A refusal keeps the list.
+   */
+  reporter?(conflits: readonly ConflitSynchronisation[]): Promise<ResultatResolution>;
 }
 
 /** Badge of a conflict raised by the principal device on the LAN. */

@@ -42,6 +42,8 @@ export class ServeurFactice {
   sessions = new Map<string, { compteId: string; revoquee: boolean }>();
   defis = new Map<string, string>();
   appliques = new Set<string>();
+  /** Invitation code → account identifier. */
+  invitations = new Map<string, string>();
   /** Every accepted change, in order (what the owner would pull). */
   mutations: Array<Record<string, unknown>> = [];
   journal: RequeteVue[] = [];
@@ -82,6 +84,8 @@ export class ServeurFactice {
         return json(200, { mode_principal: true, app_nom: "ZOBRIX", revision: this.revision });
       case "/api/wifi/salt":
         return this.sel(r);
+      case "/api/wifi/rejoindre":
+        return this.rejoindre(r);
       case "/api/wifi/login":
         return this.connexion(r);
       case "/api/wifi/snapshot":
@@ -111,6 +115,22 @@ export class ServeurFactice {
       a_mot_de_passe: compte ? compte.mot_de_passe_hash_hex !== "" : true,
       premier_acces: compte?.premier_acces ?? false,
       defi: this.nouveauDefi(identifiant),
+    });
+  }
+
+  private rejoindre(r: RequeteVue): Response {
+    const identifiant = this.invitations.get(String(r.corps.code ?? "").trim());
+    const compte = this.comptes.find((c) => c.identifiant === identifiant);
+    if (!compte) return refus(404, "Code d'invitation introuvable sur l'appareil maître.");
+    return json(200, {
+      ok: true,
+      identifiant: compte.identifiant,
+      nom_complet: compte.nom_complet,
+      role: compte.role,
+      premier_acces: compte.premier_acces,
+      a_mot_de_passe: compte.mot_de_passe_hash_hex !== "",
+      sel_hex: compte.sel_hex,
+      defi: this.nouveauDefi(compte.identifiant),
     });
   }
 

@@ -22,6 +22,7 @@ beforeEach(() => {
 async function demarrer() {
   const resultat = await executerDemarrage();
   if (!resultat.ok) throw new Error(resultat.message);
+  if (!("etat" in resultat)) throw new Error("secondary device");
   return resultat.etat;
 }
 

@@ -12,6 +12,7 @@ import { compterFiches, type ComptesFiches } from "./compterFiches";
 import {
   detecterModeSecondairePage,
   type DetecterModeSecondaire,
+  type DetectionSecondaire,
 } from "../../lan/secondaire/detection";
 
 export const RAISON_DEMARRAGE =
@@ -59,15 +60,14 @@ export function sessionAuDemarrage(comptes: CompteUtilisateur[], marqueur: strin
 
 export async function executerDemarrage(
   detecter: DetecterModeSecondaire = detecterModeSecondairePage,
-): Promise<{ ok: true; etat: EtatDemarrage } | { ok: false; message: string }> {
+): Promise<
+  | { ok: true; etat: EtatDemarrage }
+  | { ok: true; secondaire: DetectionSecondaire }
+  | { ok: false; message: string }
+> {
   const detection = await detecter();
-  if (detection.estSecondaire) {
-    // The secondary-device client takes over here once it is part of the build.
-    return {
-      ok: false,
-      message: "Ce poste collaborateur n'est pas encore pris en charge par cette version.",
-    };
-  }
+  // A collaborator's device has no local accounts: its own root takes over.
+  if (detection.estSecondaire) return { ok: true, secondaire: detection };
   const base = baseCourante();
   try {
     const comptes = (await base.comptes.toArray()) as unknown as CompteUtilisateur[];

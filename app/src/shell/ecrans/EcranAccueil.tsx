@@ -15,6 +15,8 @@ export interface ProprietesEcranAccueil {
   modules: readonly DefinitionModule[];
   comptesFiches: ComptesFiches;
   modeSecondaire: boolean;
+  /** On a collaborator's device: whether the owner's server answers. */
+  enLigneWifi?: boolean;
   telephone: boolean;
   aideDisponible: boolean;
   ouvrirModule: (moduleId: string) => void;
@@ -93,6 +95,12 @@ export function EcranAccueil(p: ProprietesEcranAccueil) {
           <span class="kpi-libelle">Modules intégrés</span>
           <strong>{p.modules.length}</strong>
         </div>
+        {p.modeSecondaire && (
+          <div class="carte-kpi" data-testid="kpi-mode-collaborateur">
+            <span class="kpi-libelle">Mode collaborateur</span>
+            <strong>{p.enLigneWifi === false ? "Hors ligne" : "Wi-Fi synchronisé"}</strong>
+          </div>
+        )}
       </div>
       <h3 class="titre-section">Accès rapide aux cinq modules</h3>
       <div class="acces-rapide">

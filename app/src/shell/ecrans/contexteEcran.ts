@@ -1,6 +1,8 @@
 // What the root gives every screen it hosts: the current account and its rights,
 // the organisation record, and the navigation and refresh callbacks.
 import type { JSX } from "preact";
+import type { EnvoiMutationExterne } from "../../modules/ecran/mutationsExternes";
+import type { ValeursFiche } from "../../records/catalogue/types";
 import type { InvitationEquipe } from "../../lan/invitations/invitation";
 import type { DefinitionModule } from "../../records/catalogue/types";
 import type { ComptesFiches } from "../demarrage/compterFiches";
@@ -9,6 +11,14 @@ import type { VueModule } from "../navigation/etatNavigation";
 import type { StructureOrganisation } from "../parametres/structure";
 import type { DroitsRole } from "../../records/roles/roles";
 import type { CompteUtilisateur } from "../securite/compte";
+
+/** What a collaborator's device gives its screens instead of the local store. */
+export interface DonneesSecondaires {
+  /** The owner's tables with this device's pending changes laid over them. */
+  tables: Readonly<Record<string, readonly ValeursFiche[] | undefined>>;
+  envoyerMutation: EnvoiMutationExterne;
+  enLigne: boolean;
+}
 
 export interface ContexteEcran {
   compte: CompteUtilisateur;
@@ -21,6 +31,8 @@ export interface ContexteEcran {
   comptesFiches: ComptesFiches;
   modeFormation: boolean;
   modeSecondaire: boolean;
+  /** Present on a collaborator's device only. */
+  secondaire?: DonneesSecondaires;
   telephone: boolean;
   ecransPresents: ReadonlySet<CleEcran>;
   ouvrirEcran: (ecran: CleEcran, viderPile?: boolean) => void;

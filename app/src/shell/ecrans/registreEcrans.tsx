@@ -21,6 +21,7 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       modules={c.modules}
       comptesFiches={c.comptesFiches}
       modeSecondaire={c.modeSecondaire}
+      enLigneWifi={c.secondaire?.enLigne}
       telephone={c.telephone}
       aideDisponible={c.ecransPresents.has("aide")}
       ouvrirModule={c.ouvrirModule}
@@ -41,6 +42,8 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       onVueChange={c.signalerVueModule}
       onEntrainerFormulaire={c.entrainerFormulaire}
       onDonneesModifiees={c.donneesModifiees}
+      tablesExternes={c.secondaire?.tables}
+      onMutationExterne={c.secondaire?.envoyerMutation}
     />
   ),
   parametres: (c) => (
