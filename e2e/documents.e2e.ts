@@ -119,7 +119,7 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
   writeFileSync(dossier, "occupé");
   await page.getByTestId("apercu-telecharger-pdf").click();
   await page
-    .getByText(/^Échec d'enregistrement Windows : .+/)
+    .getByText(/^Échec d'enregistrement : .+/)
     .first()
     .waitFor({ timeout: 30_000 });
   expect(telechargements).toBe(0);

@@ -22,6 +22,9 @@ function imprimerDansCadreCache(html: string): { ok: boolean; message: string } 
   try {
     cadre = document.createElement("iframe");
     cadre.setAttribute("aria-hidden", "true");
+    // The document runs no script; the frame may only be written by this page (same
+    // origin) and open the print dialog (modals).
+    cadre.setAttribute("sandbox", "allow-modals allow-same-origin");
     cadre.title = "Impression";
     Object.assign(cadre.style, {
       position: "fixed",

@@ -100,9 +100,19 @@ describe("saving a file", () => {
     const r = await enregistrerFichier("x.pdf", "application/pdf", "QUJD");
     expect(r).toEqual({
       ok: false,
-      message: "Échec d'enregistrement Windows : Écriture fichier impossible : disque plein",
+      message: "Échec d'enregistrement : Écriture fichier impossible : disque plein",
     });
     expect(creerUrl).not.toHaveBeenCalled();
+  });
+
+  it("names Windows in a desktop failure on Windows only", async () => {
+    bureau(() => Promise.reject(new Error("refus")));
+    vi.spyOn(navigator, "userAgent", "get").mockReturnValue(
+      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36",
+    );
+    expect((await enregistrerFichier("x.pdf", "application/pdf", "QUJD")).message).toBe(
+      "Échec d'enregistrement Windows : refus",
+    );
   });
 
   it("goes through the mobile plug-in and names Android on failure", async () => {
@@ -165,7 +175,7 @@ describe("sharing, WhatsApp and native pages", () => {
     bureau(() => Promise.reject(new Error("refus")));
     expect(await partagerFichier("x.pdf", "application/pdf", "QUJD")).toEqual({
       ok: false,
-      message: "Échec d'enregistrement Windows : refus",
+      message: "Échec d'enregistrement : refus",
     });
   });
 
@@ -187,20 +197,24 @@ describe("sharing, WhatsApp and native pages", () => {
 
   it.each([
     ["+242 06.66.77.88", "24206667788"],
-    ["pas de numéro", "242065550123"],
-  ])("reduces %s to digits and encodes the text", async (numero, chiffres) => {
-    const invoquer = vi.fn(async () => null);
-    bureau(invoquer);
-    const texte = "*Peintures & Co*\n- Client : Élodie ?";
-    const r = await ouvrirWhatsApp(texte, numero);
-    expect(r.url).toBe(`https://wa.me/${chiffres}?text=${encodeURIComponent(texte)}`);
-    expect(decodeURIComponent(r.url.split("?text=")[1])).toBe(texte);
-    expect(invoquer).toHaveBeenCalledWith("ouvrir_url_externe", { url: r.url });
-    expect(r).toMatchObject({
-      ok: true,
-      message: "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.",
-    });
-  });
+    ["pas de numéro", ""],
+    [undefined, ""],
+  ])(
+    "reduces %s to digits (none: the user picks the recipient) and encodes the text",
+    async (numero, chiffres) => {
+      const invoquer = vi.fn(async () => null);
+      bureau(invoquer);
+      const texte = "*Peintures & Co*\n- Client : Élodie ?";
+      const r = await ouvrirWhatsApp(texte, numero);
+      expect(r.url).toBe(`https://wa.me/${chiffres}?text=${encodeURIComponent(texte)}`);
+      expect(decodeURIComponent(r.url.split("?text=")[1])).toBe(texte);
+      expect(invoquer).toHaveBeenCalledWith("ouvrir_url_externe", { url: r.url });
+      expect(r).toMatchObject({
+        ok: true,
+        message: "WhatsApp s'est ouvert avec votre message : appuyez sur Envoyer dans WhatsApp.",
+      });
+    },
+  );
 
   it("falls back to a new tab when the host fails or is absent, and still reports success", async () => {
     const ouvrir = vi.spyOn(window, "open").mockReturnValue(null);
@@ -211,7 +225,7 @@ describe("sharing, WhatsApp and native pages", () => {
     expect((await ouvrirWhatsApp("Bonjour")).ok).toBe(true);
     expect(ouvrir).toHaveBeenCalledTimes(2);
     expect(ouvrir).toHaveBeenCalledWith(
-      expect.stringMatching(/^https:\/\/wa\.me\/242065550123\?text=Bonjour$/),
+      expect.stringMatching(/^https:\/\/wa\.me\/\?text=Bonjour$/),
       "_blank",
       "noopener,noreferrer",
     );
@@ -245,7 +259,7 @@ describe("sharing, WhatsApp and native pages", () => {
 describe("printing through the host", () => {
   beforeEach(() => vi.useFakeTimers());
 
-  it("writes the HTML into a hidden frame, prints after 180 ms and removes it 3 s later", async () => {
+  it("writes the HTML into a hidden sandboxed frame, prints after 180 ms and removes it 3 s later", async () => {
     aucun();
     const r = await imprimerPdfOuHtml(
       "",
@@ -255,6 +269,7 @@ describe("printing through the host", () => {
     expect(r).toEqual({ ok: true, message: "Aperçu d'impression A4 envoyé vers l'imprimante." });
     const cadre = document.querySelector("iframe") as HTMLIFrameElement;
     expect(cadre.contentDocument?.getElementById("x")?.textContent).toBe("Bonjour");
+    expect(cadre.getAttribute("sandbox")).toBe("allow-modals allow-same-origin");
     const imprimer = vi.fn();
     (cadre.contentWindow as Window).print = imprimer;
     vi.advanceTimersByTime(179);

@@ -2,7 +2,7 @@
 // operation finds the host again, tries only that host's path and reports
 // through a result record; nothing is thrown to the caller.
 
-import { NUMERO_SUPPORT_WHATSAPP } from "../certificat/identiteEditeur";
+import { estWindows } from "../../commun/plateforme";
 import { texteErreur, type ResultatOperationFichier } from "../types";
 import { appelerCommandeBureau, detecterHote, type PagePdfNative } from "./detectionHote";
 import { base64VersOctets, nomDossierApplication } from "./encodage";
@@ -59,7 +59,8 @@ export async function enregistrerFichier(
       });
       return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
     } catch (erreur) {
-      return { ok: false, message: `Échec d'enregistrement Windows : ${texteErreur(erreur)}` };
+      const systeme = estWindows() ? " Windows" : "";
+      return { ok: false, message: `Échec d'enregistrement${systeme} : ${texteErreur(erreur)}` };
     }
   }
   if (hote.type === "mobile") {
@@ -112,10 +113,13 @@ export async function partagerFichier(
   return { ok: true, message: `Fichier prêt à partager : ${sauvegarde.chemin || nomFichier}` };
 }
 
-/** Click-to-chat link for a number (digits only, the support line when none) with the text percent-encoded. */
-export function lienWhatsApp(texte: string, numero: string = NUMERO_SUPPORT_WHATSAPP): string {
-  const chiffres =
-    String(numero ?? "").replace(/\D/g, "") || NUMERO_SUPPORT_WHATSAPP.replace(/\D/g, "");
+/**
+ * Click-to-chat link with the text percent-encoded, to a number (digits only) or, without
+ * one, to no one: WhatsApp then lets the user pick the recipient. A client's details never
+ * go to a default number (the publisher's support line is only ever given explicitly).
+ */
+export function lienWhatsApp(texte: string, numero = ""): string {
+  const chiffres = String(numero ?? "").replace(/\D/g, "");
   return `https://wa.me/${chiffres}?text=${encodeURIComponent(texte)}`;
 }
 
@@ -130,7 +134,7 @@ function ouvrirDansNouvelOnglet(url: string): void {
 /** Opens WhatsApp on a ready message; falls back from the host to a browser tab and always reports success. */
 export async function ouvrirWhatsApp(
   texte: string,
-  numero: string = NUMERO_SUPPORT_WHATSAPP,
+  numero = "",
 ): Promise<ResultatOperationFichier & { url: string }> {
   const url = lienWhatsApp(texte, numero);
   const hote = detecterHote();

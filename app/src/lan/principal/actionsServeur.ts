@@ -1,6 +1,7 @@
 // The owner's LAN actions: switching the server on and off, cutting a device off,
 // and checking an invitation code read out by a collaborator. Each returns the
 // French message for the team screen's message line and leaves its audit entry.
+import { estWindows } from "../../commun/plateforme";
 import { ACTIONS_JOURNAL } from "../../records/journal/actions";
 import { ajouterEntreeJournal } from "../../records/journal/journal";
 import { baseCourante } from "../../records/store/base";
@@ -13,8 +14,10 @@ import type { PontServeurWifi } from "./pontServeurWifi";
 import { statutParDefaut, type SessionWifi } from "./statutServeur";
 import { verifierInvitation } from "./textesInvitation";
 
-export const MESSAGE_SANS_HOTE_NATIF =
-  "Le serveur Wi-Fi local intégré s'exécute nativement sur l'application Windows (.exe) et Android (.apk). En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée.";
+// Names Windows on Windows only.
+export const MESSAGE_SANS_HOTE_NATIF = estWindows()
+  ? "Le serveur Wi-Fi local intégré s'exécute nativement sur l'application Windows (.exe) et Android (.apk). En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée."
+  : "Le serveur Wi-Fi local intégré s'exécute nativement dans l'application installée. En aperçu navigateur, utilisez les paquets de synchronisation (.json) ou lancez l'application installée.";
 export const MESSAGE_SERVEUR_ARRETE =
   "Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.";
 export const messageServeurActif = (urlBase: string) =>

@@ -49,12 +49,12 @@ describe("document actions of the module screen", { timeout: 30_000 }, () => {
     );
   });
 
-  it("reports a host save failure with the Windows message, without a download", async () => {
+  it("reports a host save failure with the host's message, without a download", async () => {
     bureau(() => Promise.reject(new Error("Création dossier impossible : accès refusé")));
     const creerUrl = vi.spyOn(URL, "createObjectURL");
     const r = await exporterDocumentModule({ ...demande, orientation: "portrait" }, "module2");
     expect(r.messageEcran).toBe(
-      "Échec d'enregistrement Windows : Création dossier impossible : accès refusé (Portrait (A4 vertical))",
+      "Échec d'enregistrement : Création dossier impossible : accès refusé (Portrait (A4 vertical))",
     );
     expect(creerUrl).not.toHaveBeenCalled();
   });

@@ -76,6 +76,8 @@ describe("module screen preview", { timeout: 30_000 }, () => {
     );
     const lien = invoquer.mock.calls.find(([commande]) => commande === "ouvrir_url_externe")?.[1]
       .url as string;
+    // No recipient: the user picks one; a client's details never go to a default number.
+    expect(lien.startsWith("https://wa.me/?text=")).toBe(true);
     expect(decodeURIComponent(lien.split("?text=")[1])).toContain(
       "*Peintures du Fleuve — Chantier peinture*",
     );

@@ -95,7 +95,7 @@ describe("documents de la liste", { timeout: 30_000 }, () => {
     fireEvent.click(screen.getByRole("button", { name: "Exporter PDF sélection" }));
     await waitFor(() => expect(message()).toMatch(/^Échec/), { timeout: 20_000 });
     expect(message()).toBe(
-      "Échec d'enregistrement Windows : Création dossier impossible : accès refusé (Paysage (A4 horizontal))",
+      "Échec d'enregistrement : Création dossier impossible : accès refusé (Paysage (A4 horizontal))",
     );
   });
 
