@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build installer app host test-host test-app test-e2e lint tidy format clean bench
+.PHONY: run test build installer app host test-host test-host-asan test-app test-e2e lint tidy format clean bench
 
 # The window when a display is available, otherwise browser mode (it prints the address to open).
 run: build
@@ -10,7 +10,7 @@ run: build
 
 # Every layer runs even when an earlier one fails (-k); the exit status still reports any failure.
 test: build
-	$(MAKE) -k lint test-host test-app test-e2e
+	$(MAKE) -k lint test-host test-host-asan test-app test-e2e
 
 build: installer app host
 
@@ -24,11 +24,20 @@ app:
 	$(VERROU) npm run build:app
 
 host:
-	$(VERROU) cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
+	$(VERROU) cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_WERROR=ON -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
 	$(VERROU) cmake --build build -j $(JOBS)
 
 test-host:
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The host's unit tests once more, built apart under AddressSanitizer and UndefinedBehaviorSanitizer
+# (any report fails the test); the program and its window toolkit are left out of that build.
+test-host-asan: app
+	$(VERROU) cmake -S host -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DZOBRIX_PROGRAMME=OFF -DZOBRIX_SANITISEURS=address,undefined -DZOBRIX_WERROR=ON \
+	  -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
+	$(VERROU) cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 test-app:
 	npm run test:app
@@ -53,4 +62,4 @@ bench: build
 	./bench/run.sh
 
 clean:
-	rm -rf build dist
+	rm -rf build build-asan dist

@@ -13,6 +13,9 @@ import { lancerChromium } from "../commun/chromium.mjs";
 
 const racine = resolve(fileURLToPath(import.meta.url), "../../..");
 const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build", "zobrix");
+// The window's timing needs the test hook: the test build of the same program.
+const executableEssai =
+  process.env.ZOBRIX_EXECUTABLE_ESSAI ?? join(racine, "build", "zobrix_essai");
 const dist = join(racine, "dist");
 const ESSAIS = 5;
 
@@ -73,7 +76,7 @@ async function fenetreUneFois(affichage) {
   const profil = profilNeuf();
   const debut = Date.now();
   const sortie = await new Promise((resoudre, rejeter) => {
-    const hote = spawn(executable, [], {
+    const hote = spawn(executableEssai, [], {
       env: { ...profil.env, DISPLAY: affichage, ZOBRIX_ESSAI_SCRIPT: HEURE_PREMIER_RENDU },
       stdio: ["ignore", "pipe", "inherit"],
     });
@@ -92,7 +95,8 @@ async function fenetreUneFois(affichage) {
 async function navigateurUneFois(navigateur) {
   const profil = profilNeuf();
   const debut = Date.now();
-  const hote = spawn(executable, ["--navigateur"], {
+  // --port 0: a free port, never the program's fixed default, which another run may hold.
+  const hote = spawn(executable, ["--navigateur", "--port", "0"], {
     env: profil.env,
     stdio: ["ignore", "pipe", "inherit"],
   });

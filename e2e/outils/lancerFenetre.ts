@@ -2,7 +2,12 @@
 // waits for the interface to mount, optionally saves a PNG of the window, evaluates the script
 // (an async function body) in the page, prints its JSON result and closes.
 import { spawn } from "node:child_process";
-import { EXECUTABLE_ZOBRIX } from "./lancerZobrix";
+import { resolve } from "node:path";
+
+// The test build of the program: the one with the window's test hooks (the program users run has
+// none). ZOBRIX_EXECUTABLE_ESSAI lets a test run use another build.
+export const EXECUTABLE_ZOBRIX_ESSAI =
+  process.env.ZOBRIX_EXECUTABLE_ESSAI ?? resolve(__dirname, "../../build/zobrix_essai");
 
 export interface SortieFenetre {
   code: number | null;
@@ -21,11 +26,11 @@ export function executerFenetreEssai(options: {
   if (options.script) env.ZOBRIX_ESSAI_SCRIPT = options.script;
   if (options.capture) env.ZOBRIX_ESSAI_CAPTURE = options.capture;
   let commande = "xvfb-run";
-  let args = ["-a", "-s", "-screen 0 1280x1024x24", EXECUTABLE_ZOBRIX];
+  let args = ["-a", "-s", "-screen 0 1280x1024x24", EXECUTABLE_ZOBRIX_ESSAI];
   if (options.sansAffichage) {
     delete env.DISPLAY;
     delete env.WAYLAND_DISPLAY;
-    commande = EXECUTABLE_ZOBRIX;
+    commande = EXECUTABLE_ZOBRIX_ESSAI;
     args = [];
   }
   return new Promise((resoudre, rejeter) => {

@@ -40,13 +40,19 @@ export interface HoteNavigateur {
   arreter: () => Promise<void>;
 }
 
-/** Starts `build/zobrix --navigateur` in a fresh profile and waits for its address line. */
+/**
+ * Starts `build/zobrix --navigateur` in a fresh profile and waits for its address line. Without
+ * a `--port` of the caller's, `--port 0` gives each run a free port of its own: the program's
+ * fixed default port would be shared by every test running on this machine.
+ */
 export async function demarrerHoteNavigateur(
   options: { env?: Record<string, string>; arguments?: string[] } = {},
 ): Promise<HoteNavigateur> {
   const dossierUtilisateur = mkdtempSync(join(tmpdir(), "zobrix-e2e-"));
   for (const sous of ["config", "donnees", "cache"]) mkdirSync(join(dossierUtilisateur, sous));
-  const processus = spawn(EXECUTABLE_ZOBRIX, ["--navigateur", ...(options.arguments ?? [])], {
+  const argumentsHote = [...(options.arguments ?? [])];
+  if (!argumentsHote.includes("--port")) argumentsHote.push("--port", "0");
+  const processus = spawn(EXECUTABLE_ZOBRIX, ["--navigateur", ...argumentsHote], {
     env: {
       ...process.env,
       USERPROFILE: dossierUtilisateur,

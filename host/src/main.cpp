@@ -25,17 +25,21 @@ int lancerFenetre(std::shared_ptr<const zobrix::TableCommandes> commandes) {
   zobrix::ConfigurationFenetre configuration;
   configuration.titre = zobrix::kNomAffichage;
   configuration.identifiant_application = zobrix::kIdentifiantApplication;
+  const zobrix::Environnement env = zobrix::environnementSysteme();
   configuration.dossier_donnees_web =
-      zobrix::dossierDonneesLocales(zobrix::environnementSysteme()) / "ZOBRIX" /
-      std::string(zobrix::kIdentifiantApplication);
+      zobrix::dossierApplication(zobrix::dossierDonneesLocales(env).value_or(env.dossierTemporaire),
+                                 zobrix::kIdentifiantApplication);
   configuration.ressources = &zobrix::tableRessourcesEmbarquee();
   configuration.commandes = std::move(commandes);
   configuration.politique_securite = zobrix::kPolitiqueSecurite;
+#ifdef ZOBRIX_CROCHETS_ESSAI
+  // Test build only: the program users run has no such entry.
   if (const char* script = std::getenv("ZOBRIX_ESSAI_SCRIPT")) configuration.script_essai = script;
   if (const char* capture = std::getenv("ZOBRIX_ESSAI_CAPTURE")) {
     configuration.capture_essai = capture;
     if (!configuration.script_essai) configuration.script_essai = "return true;";
   }
+#endif
 
   int code_sortie = 0;
   const zobrix::Resultat demarrage = zobrix::executerFenetre(configuration, code_sortie);
@@ -56,8 +60,18 @@ int main(int argc, char** argv) {
       return 0;
     case zobrix::ModeLancement::Navigateur: {
       const auto hote = zobrix::creerHote();
+      zobrix::ReglesPortNavigateur regles;
+      regles.port_demande = analyse.lancement->port;
+      if (const auto donnees = zobrix::dossierDonneesLocales()) {
+        regles.fichier_memoire =
+            zobrix::dossierApplication(*donnees, zobrix::kIdentifiantApplication) /
+            "port-navigateur";
+      }
+      regles.zobrix_deja_la = [](std::uint16_t port) {
+        return zobrix::zobrixNavigateurALEcoute(port);
+      };
       const zobrix::Resultat resultat = zobrix::executerModeNavigateur(
-          analyse.lancement->port, zobrix::tableRessourcesEmbarquee(), hote->commandes);
+          regles, zobrix::tableRessourcesEmbarquee(), hote->commandes);
       return resultat.ok ? 0 : echecDemarrage(resultat.erreur);
     }
     case zobrix::ModeLancement::Fenetre: {

@@ -51,7 +51,7 @@ Resultat TableCommandes::appeler(std::string_view nom, const nlohmann::json& arg
     return Resultat::echec("Arguments invalides pour " + commande.nom +
                            " : un objet JSON est attendu");
   }
-  for (const SpecArgument& attendu : commande.arguments) {
+  for (const ArgumentAttendu& attendu : commande.arguments) {
     const auto valeur = arguments.find(attendu.nom);
     if (valeur == arguments.end()) {
       return Resultat::echec("Argument manquant pour " + commande.nom + " : " + attendu.nom);

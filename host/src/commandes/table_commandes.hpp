@@ -14,7 +14,7 @@ namespace zobrix {
 
 enum class TypeArgument { Texte, Booleen, Entier };
 
-struct SpecArgument {
+struct ArgumentAttendu {
   std::string nom;
   TypeArgument type;
 };
@@ -23,7 +23,7 @@ using FonctionCommande = std::function<Resultat(const nlohmann::json& arguments)
 
 struct Commande {
   std::string nom;
-  std::vector<SpecArgument> arguments;
+  std::vector<ArgumentAttendu> arguments;
   FonctionCommande executer;
 };
 

@@ -24,11 +24,13 @@ struct ConfigurationFenetre {
   std::shared_ptr<const TableCommandes> commandes;
   std::string politique_securite;  // Content-Security-Policy of every page shown
 
-  // Test runs only: once the interface has mounted, evaluate this async function body, print
-  // "ZOBRIX_ESSAI=<JSON result>" on stdout and close; optionally save a PNG of the window after
-  // the script (which may wait for the screen it wants captured).
+#ifdef ZOBRIX_CROCHETS_ESSAI
+  // Test build only (zobrix_essai): once the interface has mounted, evaluate this async function
+  // body, print "ZOBRIX_ESSAI=<JSON result>" on stdout and close; optionally save a PNG of the
+  // window after the script (which may wait for the screen it wants captured).
   std::optional<std::string> script_essai;
   std::optional<std::filesystem::path> capture_essai;
+#endif
 };
 
 // Opens the window and returns when it is closed. A failure to start comes back as the error.

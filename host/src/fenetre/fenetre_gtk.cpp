@@ -56,9 +56,11 @@ struct EtatFenetre {
   GtkWidget* fenetre = nullptr;
   WebKitWebView* vue = nullptr;
   int relances_apres_panne = 0;
+  int code_sortie = 0;
+#ifdef ZOBRIX_CROCHETS_ESSAI
   bool essai_demarre = false;
   std::string resultat_essai;
-  int code_sortie = 0;
+#endif
 };
 
 struct RetourCommande {
@@ -203,7 +205,8 @@ void relancerApresPanne(WebKitWebView* vue, WebKitWebProcessTerminationReason ra
   if (etat->relances_apres_panne++ < 3) webkit_web_view_load_uri(vue, kPageEntree);
 }
 
-// --- Test runs: mount, script, capture, answer, close. ---
+#ifdef ZOBRIX_CROCHETS_ESSAI
+// --- Test runs (test build only): mount, script, capture, answer, close. ---
 
 void terminerEssai(EtatFenetre* etat, int code) {
   etat->code_sortie = code;
@@ -292,6 +295,7 @@ void chargementChange(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer do
   webkit_web_view_call_async_javascript_function(vue, kAttenteMontage, -1, nullptr, nullptr,
                                                  nullptr, nullptr, apresMontage, etat);
 }
+#endif  // ZOBRIX_CROCHETS_ESSAI
 
 }  // namespace
 
@@ -316,7 +320,7 @@ Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_so
                            " : " + erreur_dossier.message());
   }
 
-  EtatFenetre etat;
+  EtatFenetre etat{};
   etat.configuration = &configuration;
 
   WebKitWebsiteDataManager* gestionnaire_donnees = webkit_website_data_manager_new(
@@ -349,7 +353,9 @@ Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_so
   webkit_settings_set_enable_developer_extras(reglages, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(reglages, FALSE);
   g_signal_connect(etat.vue, "decide-policy", G_CALLBACK(deciderNavigation), &etat);
+#ifdef ZOBRIX_CROCHETS_ESSAI
   g_signal_connect(etat.vue, "load-changed", G_CALLBACK(chargementChange), &etat);
+#endif
   g_signal_connect(etat.vue, "web-process-terminated", G_CALLBACK(relancerApresPanne), &etat);
 
   etat.fenetre = gtk_window_new(GTK_WINDOW_TOPLEVEL);

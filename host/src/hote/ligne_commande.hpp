@@ -11,7 +11,7 @@ enum class ModeLancement { Fenetre, Navigateur, Version };
 
 struct Lancement {
   ModeLancement mode = ModeLancement::Fenetre;
-  std::optional<std::uint16_t> port;  // browser mode; a free port when absent
+  std::optional<std::uint16_t> port;  // browser mode: --port N (navigateur/port_navigateur.hpp)
 };
 
 struct AnalyseLancement {

@@ -2,6 +2,8 @@
 #include "lan/api_wifi.hpp"
 #include "lan/session_wifi.hpp"
 #include "lan/texte_wifi.hpp"
+#include "systeme/alea.hpp"
+#include "systeme/secrets.hpp"
 
 namespace zobrix {
 
@@ -138,7 +140,7 @@ ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::int64_t maint
                   "Premier accès : vous devez définir votre nouveau mot de passe personnel (6+ "
                   "caractères) et votre nouveau PIN à 6 chiffres.");
   }
-  const std::optional<std::string> jeton = genererJetonSession();
+  const std::optional<std::string> jeton = jetonHexAleatoire();
   if (!jeton) return erreur(500, "Générateur aléatoire du système indisponible.");
   donnees.limitation.noterSucces(identifiant);
 

@@ -26,8 +26,7 @@ void enregistrerCommandesWifi(TableCommandes& table, EtatServeurWifi& etat) {
                          }});
   table.ajouter(Commande{
       "revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [&etat](const nlohmann::json& a) {
-        etat.revoquerSession(a.at("token").get<std::string>());
-        return Resultat::succes();
+        return etat.revoquerSession(a.at("token").get<std::string>());
       }});
 }
 

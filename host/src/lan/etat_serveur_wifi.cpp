@@ -1,10 +1,12 @@
 #include "lan/etat_serveur_wifi.hpp"
 
 #include <chrono>
+#include <iostream>
 
 #include "lan/fichier_etat_wifi.hpp"
 #include "lan/instantane_wifi.hpp"
 #include "lan/session_wifi.hpp"
+#include "systeme/dossiers.hpp"
 
 namespace zobrix {
 
@@ -23,7 +25,12 @@ EtatServeurWifi::EtatServeurWifi(const TableRessources& ressources, OptionsServe
     };
   }
   if (!options_.sonde) options_.sonde = reseau::adresseLocaleVers;
-  if (!options_.dossier_donnees) options_.dossier_donnees = dossierDonneesLocales;
+  if (!options_.dossier_donnees) {
+    options_.dossier_donnees = [] { return dossierDonneesLocales(); };
+  }
+  if (!options_.journal) {
+    options_.journal = [](const std::string& message) { std::cerr << message << std::endl; };
+  }
   reseau::initialiserReseau();
 }
 
@@ -41,8 +48,12 @@ std::optional<std::filesystem::path> EtatServeurWifi::fichierEtat() const {
   return cheminFichierEtatWifi(*base, donnees_.identifiant_paquet);
 }
 
-void EtatServeurWifi::enregistrerEtat() {
-  if (const auto fichier = fichierEtat()) enregistrerEtatWifi(donnees_, *fichier);
+Resultat EtatServeurWifi::enregistrerEtat() {
+  const auto fichier = fichierEtat();
+  if (!fichier) return Resultat::succes();
+  Resultat ecriture = enregistrerEtatWifi(donnees_, *fichier);
+  if (!ecriture.ok) options_.journal(ecriture.erreur);
+  return ecriture;
 }
 
 Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapshot_json) {
@@ -118,14 +129,14 @@ std::string EtatServeurWifi::tirerMutations() {
       !donnees_.mutations.empty() || donnees_.comptes_modifies || donnees_.invitations_modifies;
   const json resultat = zobrix::tirerMutations(donnees_, maintenant());
   // The file must not hand already-pulled changes back at the next start.
-  if (aRendre) enregistrerEtat();
+  if (aRendre) (void)enregistrerEtat();  // a failure is in the journal
   return jsonCompact(resultat);
 }
 
-void EtatServeurWifi::revoquerSession(const std::string& token) {
+Resultat EtatServeurWifi::revoquerSession(const std::string& token) {
   const std::lock_guard garde(verrou_);
   revoquerSessionsParJeton(donnees_, token);
-  enregistrerEtat();
+  return enregistrerEtat();
 }
 
 }  // namespace zobrix

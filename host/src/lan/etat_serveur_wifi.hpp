@@ -35,6 +35,8 @@ struct OptionsServeurWifi {
   // Base folder of the state file; nothing keeps no file.
   std::function<std::optional<std::filesystem::path>()> dossier_donnees;
   std::filesystem::path dossier_dist = "../dist";
+  // Where failures nobody asked for are reported (the state file's); stderr by default.
+  std::function<void(const std::string& message)> journal;
 };
 
 class EtatServeurWifi {
@@ -54,8 +56,9 @@ class EtatServeurWifi {
   Resultat majSnapshot(const std::string& snapshot_json);
   // tirer_mutations_wifi
   std::string tirerMutations();
-  // revoquer_session_wifi
-  void revoquerSession(const std::string& token);
+  // revoquer_session_wifi: fails when the revocation could not be written to the state file
+  // (it would not survive a restart); the session is revoked in memory either way.
+  Resultat revoquerSession(const std::string& token);
 
   // Routing of one HTTP request (called on the connection's thread).
   ReponseHttp traiterRequete(const RequeteHttp& requete);
@@ -72,7 +75,8 @@ class EtatServeurWifi {
   [[nodiscard]] std::int64_t maintenant() const;
   // The state file of the current package identifier, when a base folder is known.
   std::optional<std::filesystem::path> fichierEtat() const;
-  void enregistrerEtat();  // lock held
+  // Writes the state file (lock held); a failure is reported to the journal and returned.
+  Resultat enregistrerEtat();
 
   const TableRessources& ressources_;
   OptionsServeurWifi options_;

@@ -1,56 +1,23 @@
 #include "lan/fichier_etat_wifi.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include "commandes/nom_fichier.hpp"
 #include "lan/instantane_wifi.hpp"
+#include "systeme/dossiers.hpp"
+#include "systeme/ecriture_fichier.hpp"
 
 namespace zobrix {
 
-namespace {
-
-std::optional<std::filesystem::path> variable(const char* nom) {
-#ifdef _WIN32
-  // Wide value: the user's folder may hold letters outside the ANSI code page.
-  const std::wstring nomLarge(nom, nom + std::char_traits<char>::length(nom));
-  const wchar_t* valeur = ::_wgetenv(nomLarge.c_str());
-  if (valeur == nullptr || *valeur == L'\0') return std::nullopt;
-#else
-  // Read-only use; the host never changes its environment while running.
-  const char* valeur = std::getenv(nom);  // NOLINT(concurrency-mt-unsafe)
-  if (valeur == nullptr || *valeur == '\0') return std::nullopt;
-#endif
-  return std::filesystem::path(valeur);
-}
-
-}  // namespace
-
-std::optional<std::filesystem::path> dossierDonneesLocales() {
-  if (auto local = variable("LOCALAPPDATA")) return local;
-#ifndef _WIN32
-  if (auto xdg = variable("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return xdg;
-  if (auto maison = variable("HOME")) return *maison / ".local" / "share";
-#endif
-  return std::nullopt;
-}
-
 std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
                                             const std::string& identifiant_paquet) {
-  return base / "ZOBRIX" / nettoyerNomFichier(identifiant_paquet, "com.zobrix.app") /
+  return dossierApplication(base, nettoyerNomFichier(identifiant_paquet, "com.zobrix.app")) /
          "wifi_state.json";
 }
 
-void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier) {
+Resultat enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier) {
   json sessions = json::array();
   for (const SessionWifi& session : donnees.sessions) sessions.push_back(versJson(session));
   json operations = json::array();
@@ -64,30 +31,11 @@ void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path
       {"invitations_maj", donnees.invitations_modifies ? donnees.invitations : json(nullptr)}});
   std::error_code erreur;
   std::filesystem::create_directories(fichier.parent_path(), erreur);
-  std::filesystem::path temporaire = fichier;
-  temporaire += ".tmp";
-#ifdef _WIN32
-  // Wide name: the user's folder may hold letters outside the ANSI code page.
-  std::FILE* flux = ::_wfopen(temporaire.c_str(), L"wb");
-#else
-  std::FILE* flux = std::fopen(temporaire.c_str(), "wb");
-#endif
-  if (flux == nullptr) return;
-  bool ecrit = std::fwrite(texte.data(), 1, texte.size(), flux) == texte.size();
-  ecrit = std::fflush(flux) == 0 && ecrit;
-  // On disk before the rename, so a power cut leaves the old file or the new one.
-#ifdef _WIN32
-  ecrit = ::_commit(::_fileno(flux)) == 0 && ecrit;
-#else
-  ecrit = ::fsync(::fileno(flux)) == 0 && ecrit;
-#endif
-  ecrit = std::fclose(flux) == 0 && ecrit;
-  if (!ecrit) {
-    std::filesystem::remove(temporaire, erreur);
-    return;
-  }
-  std::filesystem::rename(temporaire, fichier, erreur);
-  if (erreur) std::filesystem::remove(temporaire, erreur);
+  if (erreur) return Resultat::echec(kPrefixeErreurEtatWifi + erreur.message());
+  // Owner-only: the file holds the session tokens of the team's devices.
+  const Resultat ecriture = remplacerFichier(fichier, texte, DroitsFichier::Proprietaire);
+  if (!ecriture.ok) return Resultat::echec(kPrefixeErreurEtatWifi + ecriture.erreur);
+  return Resultat::succes();
 }
 
 void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,

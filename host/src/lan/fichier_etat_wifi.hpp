@@ -5,24 +5,27 @@
 #include <optional>
 #include <string>
 
+#include "commandes/resultat.hpp"
 #include "lan/donnees_wifi.hpp"
 
 namespace zobrix {
 
-// The per-user folder for application data: LOCALAPPDATA when set; elsewhere than Windows,
-// $XDG_DATA_HOME, else ~/.local/share. Nothing when none is known.
-std::optional<std::filesystem::path> dossierDonneesLocales();
+inline constexpr const char* kPrefixeErreurEtatWifi =
+    "Enregistrement de l'état Wi-Fi impossible : ";
 
-// <base>/ZOBRIX/<nettoyerNomFichier(identifiant_paquet, "com.zobrix.app")>/wifi_state.json
+// <base> (systeme/dossiers.hpp:
+// dossierDonneesLocales)/ZOBRIX/<nettoyerNomFichier(identifiant_paquet,
+// "com.zobrix.app")>/wifi_state.json
 std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
                                             const std::string& identifiant_paquet);
 
 // `enregistrerEtatWifi`: sessions, applied_op_uuids, revision, the queue of accepted changes not
 // yet pulled ("mutations"), and the account and invitation lists while they hold changes not yet
 // pulled ("comptes_maj", "invitations_maj"; null otherwise), written compactly to a temporary file
-// that then replaces the old one, so a crash never leaves half a file. Errors are ignored: the
-// memory stays authoritative.
-void enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier);
+// that then replaces the old one (systeme/ecriture_fichier.hpp), owner-only. A failure comes back
+// as kPrefixeErreurEtatWifi + the system's text; the memory stays authoritative either way.
+[[nodiscard]] Resultat enregistrerEtatWifi(const DonneesWifi& donnees,
+                                           const std::filesystem::path& fichier);
 
 // Start-up reading: when the file parses as an object, the sessions become its sessions that are
 // neither revoked nor past their 24 hours, the de-duplication list becomes its texts, the

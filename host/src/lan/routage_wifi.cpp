@@ -61,7 +61,7 @@ ReponseHttp EtatServeurWifi::traiterRequete(const RequeteHttp& requete) {
     case Route::Aucune:
       break;
   }
-  if (resultat.enregistrer_etat) enregistrerEtat();
+  if (resultat.enregistrer_etat) (void)enregistrerEtat();  // a failure is in the journal
   return std::move(resultat.reponse);
 }
 

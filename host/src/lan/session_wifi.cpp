@@ -1,22 +1,8 @@
 #include "lan/session_wifi.hpp"
 
-#include "lan/alea_systeme.hpp"
-#include "lan/texte_wifi.hpp"
+#include "systeme/secrets.hpp"
 
 namespace zobrix {
-
-std::optional<std::string> genererJetonSession() {
-  unsigned char octets[32];
-  if (!octetsAleatoiresSysteme(octets, sizeof octets)) return std::nullopt;
-  static constexpr char kHexa[] = "0123456789abcdef";
-  std::string jeton;
-  jeton.reserve(64);
-  for (const unsigned char octet : octets) {
-    jeton.push_back(kHexa[octet >> 4]);
-    jeton.push_back(kHexa[octet & 0x0F]);
-  }
-  return jeton;
-}
 
 VerificationSession verifierSessionWifi(DonneesWifi& donnees, std::string_view jeton,
                                         std::int64_t maintenant) {

@@ -9,10 +9,6 @@
 
 namespace zobrix {
 
-// 32 bytes from the operating system's cryptographic generator, in lower-case hex (64 digits).
-// Nothing when the system generator fails.
-std::optional<std::string> genererJetonSession();
-
 struct VerificationSession {
   bool ok = false;
   std::string erreur;              // 401 message when !ok

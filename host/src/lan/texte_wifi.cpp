@@ -70,15 +70,6 @@ std::string isoDepuisMs(std::int64_t ms) {
   return ecrits > 0 ? std::string(texte) : std::string{};
 }
 
-bool egauxTempsConstant(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  unsigned char difference = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    difference |= static_cast<unsigned char>(a[i] ^ b[i]);
-  }
-  return difference == 0;
-}
-
 std::string parametreRequete(std::string_view requete, std::string_view nom) {
   while (true) {
     const std::size_t esperluette = requete.find('&');

@@ -15,8 +15,6 @@ std::string minusculesTexte(std::string_view texte);
 std::string premiersCaracteres(std::string_view texte, std::size_t nombre);
 // "2024-05-01T08:30:00.000Z"
 std::string isoDepuisMs(std::int64_t ms);
-// Equality that looks at every byte whatever the first difference, for secrets.
-bool egauxTempsConstant(std::string_view a, std::string_view b);
 // Value of the first "nom=valeur" part of a query (split at "&", then at the first "="),
 // URL-decoded; "" when no part has that name.
 std::string parametreRequete(std::string_view requete, std::string_view nom);

@@ -1,10 +1,8 @@
 #include "navigateur/acces_navigateur.hpp"
 
-#include <array>
-
 #include "commandes/pont_commandes.hpp"
-#include "lan/alea_systeme.hpp"
 #include "lan/texte_wifi.hpp"
+#include "systeme/secrets.hpp"
 
 namespace zobrix {
 namespace {
@@ -26,18 +24,6 @@ ReponseHttp refusJson(int statut, std::string_view message) {
 
 }  // namespace
 
-std::optional<std::string> nouveauJetonNavigateur() {
-  std::array<unsigned char, 32> octets{};
-  if (!octetsAleatoiresSysteme(octets.data(), octets.size())) return std::nullopt;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string jeton;
-  for (const unsigned char octet : octets) {
-    jeton.push_back(kHex[octet >> 4]);
-    jeton.push_back(kHex[octet & 0x0F]);
-  }
-  return jeton;
-}
-
 bool hoteLocalAutorise(const std::string* entete_host, std::uint16_t port) {
   if (entete_host == nullptr) return false;
   const std::string hote = enMinuscules(*entete_host);
@@ -54,7 +40,7 @@ ReponseHttp traiterRequeteNavigateur(const RequeteHttp& requete,
   if (requete.methode == "POST" && requete.chemin.rfind(kPrefixeIpc, 0) == 0) {
     const std::string* jeton = requete.entete("x-zobrix-jeton");
     if (jeton == nullptr || !egauxTempsConstant(*jeton, contexte.jeton)) {
-      return refusJson(403, "Accès refusé : jeton de session invalide");
+      return refusJson(403, kRefusJetonNavigateur);
     }
     const std::string commande = requete.chemin.substr(kPrefixeIpc.size());
     const Resultat resultat = appelerDepuisTexte(*contexte.commandes, commande, requete.corps);

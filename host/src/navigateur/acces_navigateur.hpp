@@ -21,8 +21,10 @@ struct ContexteNavigateur {
   const TableCommandes* commandes = nullptr;
 };
 
-// 32 bytes from the system's cryptographic generator, in hex; nothing when it fails.
-[[nodiscard]] std::optional<std::string> nouveauJetonNavigateur();
+// The answer to a command call without the launch token. Also how a second start recognises
+// browser mode already running on a port.
+inline constexpr std::string_view kRefusJetonNavigateur =
+    "Accès refusé : jeton de session invalide";
 
 // "127.0.0.1:<port>" or "localhost:<port>" (host name in any case); anything else is foreign.
 [[nodiscard]] bool hoteLocalAutorise(const std::string* entete_host, std::uint16_t port);

@@ -6,6 +6,7 @@
 
 #include "http/serveur_http.hpp"
 #include "navigateur/acces_navigateur.hpp"
+#include "systeme/alea.hpp"
 
 namespace zobrix {
 namespace {
@@ -28,28 +29,27 @@ void servirNavigateur(reseau::Socket ecoute, const std::atomic<bool>& actif,
   connexions->attendreFin();
 }
 
-Resultat executerModeNavigateur(std::optional<std::uint16_t> port,
+Resultat executerModeNavigateur(const ReglesPortNavigateur& regles_port,
                                 const TableRessources& ressources,
                                 const TableCommandes& commandes) {
   reseau::initialiserReseau();
   // Loopback only: this mode never listens where another machine could reach it.
-  reseau::SocketOuErreur ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", port.value_or(0));
-  if (!ecoute.ok()) return Resultat::echec("port local indisponible : " + ecoute.erreur);
+  EcouteNavigateur ecoute = ouvrirEcouteNavigateur(regles_port);
+  if (!ecoute.socket.valide()) return Resultat::echec(ecoute.erreur);
+  if (!ecoute.avertissement.empty()) std::cerr << ecoute.avertissement << std::endl;
   std::string erreur;
-  const auto port_reel = reseau::portLocal(ecoute.socket, erreur);
-  if (!port_reel) return Resultat::echec("port local illisible : " + erreur);
   if (!reseau::definirNonBloquant(ecoute.socket, true, erreur)) {
     return Resultat::echec("configuration socket impossible : " + erreur);
   }
-  const auto jeton = nouveauJetonNavigateur();
+  const auto jeton = jetonHexAleatoire();
   if (!jeton) return Resultat::echec("générateur aléatoire du système indisponible");
 
-  const ContexteNavigateur contexte{*port_reel, *jeton, &ressources, &commandes};
+  const ContexteNavigateur contexte{ecoute.port, *jeton, &ressources, &commandes};
   g_actif.store(true);
   (void)std::signal(SIGINT, arreterSurSignal);
   (void)std::signal(SIGTERM, arreterSurSignal);
 
-  std::cout << "ZOBRIX_URL=http://127.0.0.1:" << *port_reel << "/#jeton=" << *jeton << std::endl;
+  std::cout << "ZOBRIX_URL=http://127.0.0.1:" << ecoute.port << "/#jeton=" << *jeton << std::endl;
 
   servirNavigateur(std::move(ecoute.socket), g_actif, contexte);
   return Resultat::succes();

@@ -8,6 +8,7 @@
 #include "commandes/table_commandes.hpp"
 #include "http/socket_shim.hpp"
 #include "navigateur/acces_navigateur.hpp"
+#include "navigateur/port_navigateur.hpp"
 #include "ressources/table_ressources.hpp"
 
 namespace zobrix {
@@ -21,10 +22,10 @@ inline constexpr std::uint64_t kTailleMaxCorpsNavigateur = 64ULL * 1024 * 1024;
 void servirNavigateur(reseau::Socket ecoute, const std::atomic<bool>& actif,
                       const ContexteNavigateur& contexte);
 
-// Serves the interface and the commands on 127.0.0.1 (a free port when none is given), prints
+// Serves the interface and the commands on 127.0.0.1 (port chosen by `regles_port`), prints
 // "ZOBRIX_URL=http://127.0.0.1:<port>/#jeton=<token>" on stdout, and runs until SIGINT or
 // SIGTERM. A failure to start comes back as the error.
-[[nodiscard]] Resultat executerModeNavigateur(std::optional<std::uint16_t> port,
+[[nodiscard]] Resultat executerModeNavigateur(const ReglesPortNavigateur& regles_port,
                                               const TableRessources& ressources,
                                               const TableCommandes& commandes);
 

@@ -1,9 +1,6 @@
 #include "systeme/dossiers.hpp"
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 namespace zobrix {
 namespace fs = std::filesystem;
@@ -18,21 +15,25 @@ std::optional<std::string> variableNonVide(const Environnement& env, const char*
 }
 
 std::optional<fs::path> dossierDonneesXdg(const Environnement& env) {
-  if (auto donnees = variableNonVide(env, "XDG_DATA_HOME")) return fs::path(*donnees);
-  if (auto home = variableNonVide(env, "HOME")) return fs::path(*home) / ".local" / "share";
+  if (auto donnees = variableNonVide(env, "XDG_DATA_HOME");
+      donnees && cheminDepuisUtf8(*donnees).is_absolute()) {
+    return cheminDepuisUtf8(*donnees);
+  }
+  if (auto home = variableNonVide(env, "HOME")) return cheminDepuisUtf8(*home) / ".local" / "share";
   return std::nullopt;
 }
 
 std::optional<fs::path> dossierDocumentsXdg(const Environnement& env) {
-  if (auto direct = variableNonVide(env, "XDG_DOCUMENTS_DIR")) return fs::path(*direct);
+  if (auto direct = variableNonVide(env, "XDG_DOCUMENTS_DIR")) return cheminDepuisUtf8(*direct);
   const auto home = variableNonVide(env, "HOME");
   if (!home) return std::nullopt;
+  const auto config_xdg = variableNonVide(env, "XDG_CONFIG_HOME");
   const fs::path config =
-      variableNonVide(env, "XDG_CONFIG_HOME").value_or((fs::path(*home) / ".config").string());
+      config_xdg ? cheminDepuisUtf8(*config_xdg) : cheminDepuisUtf8(*home) / ".config";
   if (auto contenu = env.lireFichier(config / "user-dirs.dirs")) {
     if (auto dossier = lireDossierDocumentsXdg(*contenu, *home)) return dossier;
   }
-  return fs::path(*home) / "Documents";
+  return cheminDepuisUtf8(*home) / "Documents";
 }
 
 }  // namespace
@@ -49,43 +50,31 @@ std::optional<fs::path> lireDossierDocumentsXdg(std::string_view contenu, std::s
     }
     if (valeur.rfind("$HOME", 0) == 0) valeur = std::string(home) + valeur.substr(5);
     if (valeur.empty() || valeur.front() != '/') return std::nullopt;
-    return fs::path(valeur);
+    return cheminDepuisUtf8(valeur);
   }
   return std::nullopt;
 }
 
 fs::path dossierDocuments(const Environnement& env) {
-  if (auto profil = variableNonVide(env, "USERPROFILE")) return fs::path(*profil) / "Documents";
-  if (auto local = variableNonVide(env, "LOCALAPPDATA")) return fs::path(*local);
+  if (auto profil = variableNonVide(env, "USERPROFILE"))
+    return cheminDepuisUtf8(*profil) / "Documents";
+  if (auto local = variableNonVide(env, "LOCALAPPDATA")) return cheminDepuisUtf8(*local);
   if (auto documents = dossierDocumentsXdg(env)) return *documents;
   if (auto donnees = dossierDonneesXdg(env)) return *donnees;
   return env.dossierTemporaire;
 }
 
-fs::path dossierDonneesLocales(const Environnement& env) {
-  if (auto local = variableNonVide(env, "LOCALAPPDATA")) return fs::path(*local);
-  if (auto donnees = dossierDonneesXdg(env)) return *donnees;
-  return env.dossierTemporaire;
+std::optional<fs::path> dossierDonneesLocales(const Environnement& env) {
+  if (auto local = variableNonVide(env, "LOCALAPPDATA")) return cheminDepuisUtf8(*local);
+  return dossierDonneesXdg(env);
 }
 
-Environnement environnementSysteme() {
-  Environnement env;
-  env.variable = [](const char* nom) -> std::optional<std::string> {
-    const char* valeur = std::getenv(nom);
-    if (valeur == nullptr) return std::nullopt;
-    return std::string(valeur);
-  };
-  env.lireFichier = [](const fs::path& fichier) -> std::optional<std::string> {
-    std::ifstream flux(fichier, std::ios::binary);
-    if (!flux) return std::nullopt;
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-  };
-  std::error_code erreur;
-  env.dossierTemporaire = fs::temp_directory_path(erreur);
-  if (erreur) env.dossierTemporaire = "/tmp";
-  return env;
+std::optional<fs::path> dossierDonneesLocales() {
+  return dossierDonneesLocales(environnementSysteme());
+}
+
+fs::path dossierApplication(const fs::path& base, std::string_view identifiant) {
+  return base / "ZOBRIX" / std::string(identifiant);
 }
 
 fs::path dossierDocuments() { return dossierDocuments(environnementSysteme()); }

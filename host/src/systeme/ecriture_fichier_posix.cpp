@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 
+#include "systeme/alea.hpp"
 #include "systeme/ecriture_fichier.hpp"
 #include "systeme/erreur_systeme.hpp"
 
@@ -14,10 +14,8 @@ namespace zobrix {
 namespace {
 
 std::string suffixeAleatoire() {
-  std::random_device source;
-  char texte[17];
-  (void)std::snprintf(texte, sizeof texte, "%08x%08x", source(), source());
-  return texte;
+  // Only has to differ between concurrent writers (O_EXCL catches a clash).
+  return jetonHexAleatoire(8).value_or(std::to_string(::getpid()));
 }
 
 bool toutEcrire(int descripteur, std::string_view octets) {
@@ -34,7 +32,9 @@ bool toutEcrire(int descripteur, std::string_view octets) {
 
 }  // namespace
 
-Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view octets) {
+Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view octets,
+                          DroitsFichier droits) {
+  const mode_t mode = droits == DroitsFichier::Proprietaire ? 0600 : 0666;
   std::string temporaire;
   int descripteur = -1;
   for (int essai = 0; essai < 8 && descripteur < 0; ++essai) {
@@ -42,7 +42,7 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
     temporaire = (fichier.parent_path() / ("." + fichier.filename().string().substr(0, 64) + "." +
                                            suffixeAleatoire() + ".partiel"))
                      .string();
-    descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descripteur < 0 && errno != EEXIST) break;
   }
   if (descripteur < 0) return Resultat::echec(texteErreurSysteme(errno));

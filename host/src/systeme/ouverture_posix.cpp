@@ -22,9 +22,7 @@ Resultat ouvrirAvecApplicationParDefaut(const std::string& cible) {
   // keep our sockets open.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
   posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
 
   std::string programme = "xdg-open";
   std::string argument = cible;

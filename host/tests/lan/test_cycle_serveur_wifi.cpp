@@ -258,32 +258,39 @@ TEST(CycleServeurWifi, EmplacementDuFichier) {
             std::filesystem::path("/base/ZOBRIX/com.zobrix.zuzizir_ivedazez/wifi_state.json"));
   EXPECT_EQ(cheminFichierEtatWifi("/base", "..."),
             std::filesystem::path("/base/ZOBRIX/com.zobrix.app/wifi_state.json"));
+}
 
-  const auto sauver = [](const char* nom) {
-    const char* v = std::getenv(nom);
-    return v ? std::optional<std::string>(v) : std::nullopt;
-  };
-  const auto local = sauver("LOCALAPPDATA"), xdg = sauver("XDG_DATA_HOME"), maison = sauver("HOME");
-  ::setenv("LOCALAPPDATA", "/tmp/local", 1);
-  ::setenv("XDG_DATA_HOME", "/tmp/xdg", 1);
-  ::setenv("HOME", "/tmp/maison", 1);
-  EXPECT_EQ(dossierDonneesLocales(), std::filesystem::path("/tmp/local"));
-  ::unsetenv("LOCALAPPDATA");
-  EXPECT_EQ(dossierDonneesLocales(), std::filesystem::path("/tmp/xdg"));
-  ::setenv("XDG_DATA_HOME", "relatif", 1);
-  EXPECT_EQ(dossierDonneesLocales(), std::filesystem::path("/tmp/maison/.local/share"));
-  ::unsetenv("XDG_DATA_HOME");
-  ::unsetenv("HOME");
-  EXPECT_EQ(dossierDonneesLocales(), std::nullopt);
-  const auto remettre = [](const char* nom, const std::optional<std::string>& v) {
-    if (v)
-      ::setenv(nom, v->c_str(), 1);
-    else
-      ::unsetenv(nom);
-  };
-  remettre("LOCALAPPDATA", local);
-  remettre("XDG_DATA_HOME", xdg);
-  remettre("HOME", maison);
+// A state file that cannot be written is reported, in the journal and to the owner's
+// revocation, which would not survive a restart; memory keeps the change.
+TEST(CycleServeurWifi, EcritureImpossibleSignalee) {
+  const auto dossier = dossierTemporaire();
+  std::filesystem::create_directories(dossier);
+  std::ofstream(dossier / "ZOBRIX") << "un fichier, pas un dossier";
+  std::vector<std::string> journal;
+  RessourcesEssai ressources(true);
+  OptionsServeurWifi options;
+  options.sonde = [](const std::string&, std::uint16_t) { return std::optional<std::string>{}; };
+  options.dossier_donnees = [dossier] { return std::optional<std::filesystem::path>(dossier); };
+  options.journal = [&journal](const std::string& message) { journal.push_back(message); };
+  {
+    EtatServeurWifi etat(*ressources.table, options);
+    ASSERT_TRUE(etat.majSnapshot(jsonCompact(instantaneEssai())).ok);
+    const Resultat revocation = etat.revoquerSession("jeton-inconnu");
+    ASSERT_FALSE(revocation.ok);
+    EXPECT_EQ(revocation.erreur.rfind(kPrefixeErreurEtatWifi, 0), 0u) << revocation.erreur;
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0], revocation.erreur);
+  }
+  std::filesystem::remove_all(dossier);
+}
+
+TEST(CycleServeurWifi, FichierReserveAuProprietaire) {
+  BancWifi banc;
+  ASSERT_TRUE(banc.etat().majSnapshot(jsonCompact(instantaneEssai())).ok);
+  ASSERT_TRUE(banc.etat().revoquerSession("jeton-inconnu").ok);
+  using std::filesystem::perms;
+  EXPECT_EQ(std::filesystem::status(banc.fichierEtat()).permissions() & perms::all,
+            perms::owner_read | perms::owner_write);
 }
 
 TEST(CommandesWifi, LesSixCommandes) {

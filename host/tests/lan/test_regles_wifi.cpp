@@ -14,10 +14,6 @@ TEST(ReglesWifi, Textes) {
   EXPECT_EQ(premiersCaracteres("abc", 80), "abc");
   EXPECT_EQ(isoDepuisMs(0), "1970-01-01T00:00:00.000Z");
   EXPECT_EQ(isoDepuisMs(1'709'251'199'007), "2024-02-29T23:59:59.007Z");
-  EXPECT_TRUE(egauxTempsConstant("abc", "abc"));
-  EXPECT_FALSE(egauxTempsConstant("abc", "abd"));
-  EXPECT_FALSE(egauxTempsConstant("abc", "abcd"));
-  EXPECT_FALSE(egauxTempsConstant("", "a"));
 
   const struct {
     const char* requete;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <set>
 #include <thread>
 
 #include "commandes/pont_commandes.hpp"
@@ -142,18 +141,6 @@ TEST_F(AccesNavigateur, LivreLInterfaceEmbarquee) {
   EXPECT_EQ(traiter(requete("DELETE", "/", "127.0.0.1:4321")).statut, 405);
   EXPECT_EQ(traiter(requete("GET", "/ipc/saluer", "127.0.0.1:4321")).corps, "<html>page</html>");
   EXPECT_EQ(appels, 0);
-}
-
-TEST(JetonNavigateur, SoixanteQuatreChiffresHexadecimauxNouveauxAChaqueLancement) {
-  std::set<std::string> vus;
-  for (int i = 0; i < 8; ++i) {
-    const auto jeton = nouveauJetonNavigateur();
-    ASSERT_TRUE(jeton.has_value());
-    EXPECT_EQ(jeton->size(), 64u);
-    EXPECT_EQ(jeton->find_first_not_of("0123456789abcdef"), std::string::npos) << *jeton;
-    vus.insert(*jeton);
-  }
-  EXPECT_EQ(vus.size(), 8u);
 }
 
 TEST_F(AccesNavigateur, UnCorpsPlusGrosQueLePlafondDuReseauLocalArriveALaCommande) {

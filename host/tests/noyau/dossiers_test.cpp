@@ -50,6 +50,7 @@ TEST(DossierDocuments, SuitLOrdreDesSources) {
        "/srv/docs"},
       {"sans user-dirs.dirs", {{"HOME", "/h"}}, {}, "/h/Documents"},
       {"données XDG sans HOME", {{"XDG_DATA_HOME", "/x/data"}}, {}, "/x/data"},
+      {"données XDG relatives ignorées", {{"XDG_DATA_HOME", "x/data"}}, {}, "/tmp-systeme"},
       {"rien du tout", {}, {}, "/tmp-systeme"},
   };
   for (const auto& c : cas) {
@@ -58,13 +59,25 @@ TEST(DossierDocuments, SuitLOrdreDesSources) {
   }
 }
 
+// One rule for the window's web data, browser mode's port and the LAN state file.
 TEST(DossierDonneesLocales, SuitLOrdreDesSources) {
-  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"LOCALAPPDATA", "/l"}, {"HOME", "/h"}})),
-            "/l");
-  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}})),
-            "/x");
-  EXPECT_EQ(dossierDonneesLocales(environnementFictif({{"HOME", "/h"}})), "/h/.local/share");
-  EXPECT_EQ(dossierDonneesLocales(environnementFictif({})), "/tmp-systeme");
+  const struct {
+    std::map<std::string, std::string> variables;
+    std::optional<std::string> attendu;
+  } cas[] = {
+      {{{"LOCALAPPDATA", "/l"}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/l"},
+      {{{"LOCALAPPDATA", ""}, {"XDG_DATA_HOME", "/x"}, {"HOME", "/h"}}, "/x"},
+      {{{"XDG_DATA_HOME", "relatif"}, {"HOME", "/h"}}, "/h/.local/share"},
+      {{{"XDG_DATA_HOME", "relatif"}}, std::nullopt},
+      {{{"HOME", "/h"}}, "/h/.local/share"},
+      {{}, std::nullopt},
+  };
+  for (const auto& c : cas) {
+    const auto dossier = dossierDonneesLocales(environnementFictif(c.variables));
+    EXPECT_EQ(dossier ? std::optional<std::string>(dossier->string()) : std::nullopt, c.attendu);
+  }
+  EXPECT_EQ(dossierApplication("/l", "com.zobrix.peintre-batiment"),
+            "/l/ZOBRIX/com.zobrix.peintre-batiment");
 }
 
 TEST(DossierDocuments, LitLeVraiEnvironnement) {

@@ -1,0 +1,34 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "systeme/dossiers.hpp"
+
+namespace zobrix {
+namespace fs = std::filesystem;
+
+fs::path cheminDepuisUtf8(std::string_view texte) { return fs::path(texte); }
+
+Environnement environnementSysteme() {
+  Environnement env;
+  env.variable = [](const char* nom) -> std::optional<std::string> {
+    // Read-only use; the host never changes its environment while running.
+    const char* valeur = std::getenv(nom);  // NOLINT(concurrency-mt-unsafe)
+    if (valeur == nullptr) return std::nullopt;
+    return std::string(valeur);
+  };
+  env.lireFichier = [](const fs::path& fichier) -> std::optional<std::string> {
+    std::ifstream flux(fichier, std::ios::binary);
+    if (!flux) return std::nullopt;
+    std::ostringstream contenu;
+    contenu << flux.rdbuf();
+    return contenu.str();
+  };
+  std::error_code erreur;
+  env.dossierTemporaire = fs::temp_directory_path(erreur);
+  if (erreur) env.dossierTemporaire = "/tmp";
+  return env;
+}
+
+}  // namespace zobrix
