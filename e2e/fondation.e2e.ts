@@ -2,7 +2,15 @@
 // called from the page writes the file under the user's Documents, and the loopback server
 // refuses calls without the launch token or addressed under a foreign host name. Then the desktop
 // window under Xvfb: drawn, secure, bridged, and keeping its web data across a restart.
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import {
+  copyFileSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+} from "node:fs";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -384,6 +392,47 @@ describe("fenêtre de bureau (Xvfb)", () => {
     });
     expect(sortie.code, sortie.sortie).toBe(0);
     expect(sortie.resultat).toEqual({ local: "conservé", devis: { montant: 125000 } });
+  });
+
+  // The window's policy allows no eval and no inline script: the PDF library must still work,
+  // here in its background worker (served with the same policy), while eval is refused.
+  it("produit un PDF sous la politique de sécurité, qui refuse eval", async () => {
+    const script = readdirSync(resolve(__dirname, "../dist/assets")).find((nom) =>
+      /^travailleurPdf-.*\.js$/.test(nom),
+    );
+    const sortie = await executerFenetreEssai({
+      env: environnement(),
+      script: `
+        const violations = [];
+        document.addEventListener("securitypolicyviolation", (e) =>
+          violations.push(e.violatedDirective + " " + e.blockedURI));
+        const travailleur = new Worker("/assets/${script}", { type: "module" });
+        const reponse = await new Promise((ok, ko) => {
+          travailleur.onerror = (e) => ko(new Error("travailleur : " + e.message));
+          travailleur.onmessage = (e) => {
+            if (!e.data.pret) return ok(e.data);
+            travailleur.postMessage({ numero: 1, travail: { type: "certificat", demande: {
+              typeTitre: "certificat", apprenant: "Awa Traoré", moduleNom: "Devis", note: 17,
+              reference: "ESSAI-1", dateReussite: "01/02/2026", dateDelivrance: "02/02/2026" } } });
+          };
+        });
+        const avantEval = [...violations];
+        let evalRefuse = false;
+        try { new Function("return 1")(); } catch { evalRefuse = true; }
+        return {
+          ok: reponse.ok,
+          debut: reponse.ok ? atob(reponse.base64.slice(0, 8)) : reponse.erreur,
+          violations: avantEval,
+          evalRefuse,
+        };`,
+    });
+    expect(sortie.code, sortie.sortie).toBe(0);
+    expect(sortie.resultat).toEqual({
+      ok: true,
+      debut: "%PDF-1",
+      violations: [],
+      evalRefuse: true,
+    });
   });
 
   it("sans affichage, s'arrête avec le message de démarrage impossible", async () => {
