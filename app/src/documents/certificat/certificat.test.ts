@@ -5,7 +5,8 @@ import { join } from "node:path";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { remplacerSourcesHote } from "../hote/detectionHote";
 import { genererCertificat } from "./genererCertificat";
-import type { DemandeCertificat } from "./definitionCertificat";
+import { construireDefinitionCertificat, type DemandeCertificat } from "./definitionCertificat";
+import { IDENTITE_EDITEUR } from "./identiteEditeur";
 
 let restaurer: () => void = () => {};
 afterEach(() => restaurer());
@@ -34,6 +35,24 @@ async function emettre(
     message: resultat.message,
   };
 }
+
+describe("certificate text", () => {
+  it("keeps the guillemets with the module name (no line starts with »)", () => {
+    const definition = construireDefinitionCertificat(
+      {
+        typeTitre: "certificat",
+        apprenant: "Awa",
+        moduleNom: "Devis chantiers",
+        note: 16,
+        reference: "R",
+        dateReussite: "01/01/2026",
+        dateDelivrance: "01/01/2026",
+      },
+      IDENTITE_EDITEUR,
+    );
+    expect(JSON.stringify(definition.content)).toContain("«\u00a0Devis chantiers\u00a0»");
+  });
+});
 
 describe("certificates", { timeout: 30_000 }, () => {
   it("issues a one-page module certificate with the learner, module, score and publisher", async () => {

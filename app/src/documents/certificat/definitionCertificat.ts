@@ -35,7 +35,7 @@ export function construireDefinitionCertificat(
 
   const declaration = diplome
     ? `ZOBRIX certifie que ${apprenant} a complété et réussi avec succès l'ensemble des 5 modules de la formation officielle à l'utilisation de l'application métier ${NOM_APPLICATION} (v${VERSION_APPLICATION}).`
-    : `ZOBRIX certifie que ${apprenant} a réussi avec succès le module « ${moduleNom} » de la formation officielle à l'utilisation de ${NOM_APPLICATION}, avec la note vérifiée de ${note}/20 (seuil requis : 14/20).`;
+    : `ZOBRIX certifie que ${apprenant} a réussi avec succès le module «\u00a0${moduleNom}\u00a0» de la formation officielle à l'utilisation de ${NOM_APPLICATION}, avec la note vérifiée de ${note}/20 (seuil requis : 14/20).`;
 
   const rubrique = (texte: string) => ({ text: texte, bold: true, fillColor: "#F8FAFC" });
   const contenu: Content[] = [

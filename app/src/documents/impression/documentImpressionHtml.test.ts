@@ -74,11 +74,16 @@ describe("print document", () => {
       "30 FCFA",
     ]);
     expect(doc.querySelector(".sign")?.textContent).toContain("Signature et cachet");
-    expect(doc.querySelector(".ftr")?.textContent).toBe("A4 Paysage · Page 1 / 1");
+    // The identity repeats at the foot of every printed page, without a wrong page count.
+    const pied = doc.querySelector("tfoot td.ftr");
+    expect(pied?.textContent).toBe(`Peintures & Fils · ${demande({}).titre}`);
+    expect(pied?.getAttribute("colspan")).toBe("3");
+    expect(doc.body.textContent).not.toMatch(/Page \d/);
     const style = doc.querySelector("style")?.textContent ?? "";
     expect(style).toContain("@page{size:A4 landscape;margin:10mm}");
     expect(style).toContain("font-size:11px");
     expect(style).toContain("thead{display:table-header-group}");
+    expect(style).toContain("tfoot{display:table-footer-group}");
   });
 
   it("styles each cell from its own entry, the column, then the table density", () => {
@@ -119,6 +124,6 @@ describe("print document", () => {
     expect(doc.querySelector(".meta")?.innerHTML).toBe("<br>Date : 14/12/2026");
     expect(doc.querySelector(".sign")).toBeNull();
     expect(doc.querySelector("tr.tot")).toBeNull();
-    expect(doc.querySelector(".ftr")?.textContent).toBe("A4 Portrait · Page 1 / 1");
+    expect(doc.querySelector(".ftr")?.textContent).toBe(demande({}).titre);
   });
 });

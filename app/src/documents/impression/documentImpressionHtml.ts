@@ -55,7 +55,8 @@ tbody td{padding:6px 7px;border:0.75pt solid #94A3B8;overflow-wrap:break-word;wo
 tbody tr:nth-child(even) td{background:#F8FAFC}
 tr.tot td{background:#E4E7EC}
 .sign{margin-top:24px;margin-left:auto;width:270px;text-align:center;font-size:12px;page-break-inside:avoid;break-inside:avoid}
-.ftr{margin-top:20px;padding-top:8px;border-top:1px solid #CBD5E1;display:flex;justify-content:space-between;font-size:10.5px;color:#5A6070}`;
+tfoot{display:table-footer-group}
+tfoot td.ftr{border:0;padding:8px 0 0;text-align:right;font-size:10.5px;color:#5A6070;background:#fff}`;
 }
 
 function blocSignatureHtml(demande: DemandeDocumentA4): string {
@@ -135,6 +136,12 @@ export function construireDocumentImpressionHtml(demande: DemandeDocumentA4): st
         ).join("")}</tr>`
       : "";
 
+  // Repeated at the foot of every printed page by the table footer; no page number:
+  // the print engine alone knows how many pages there are.
+  const piedImpression = [structure.nomOrganisme?.trim(), demande.titre]
+    .filter(Boolean)
+    .join(" · ");
+
   return `<!DOCTYPE html>
 <html lang="fr">
 <head>
@@ -146,9 +153,8 @@ export function construireDocumentImpressionHtml(demande: DemandeDocumentA4): st
 <div style="height:5px;background:linear-gradient(90deg, #1D3F91 0%, #1D3F91 74%, #E8A808 74%, #E8A808 100%);margin-bottom:10px"></div>
 <div class="hdr"><div class="org">${echapperHtml(structure.nomOrganisme)}</div><div style="text-align:center">${logo}</div><div class="meta">${meta}</div></div>
 <h1>${echapperHtml(demande.titre)}</h1>
-<table><thead><tr>${entetes}</tr></thead><tbody>${lignes}${totaux}</tbody></table>
+<table><thead><tr>${entetes}</tr></thead><tbody>${lignes}${totaux}</tbody><tfoot><tr><td class="ftr" colspan="${Math.max(1, n)}">${echapperHtml(piedImpression)}</td></tr></tfoot></table>
 ${demande.signable ? blocSignatureHtml(demande) : ""}
-<div class="ftr"><span></span><span>A4 ${o === "landscape" ? "Paysage" : "Portrait"} · Page 1 / 1</span></div>
 </body>
 </html>`;
 }

@@ -221,11 +221,17 @@ describe("page frame", () => {
     expect(tout).toContain("Agence Sud");
   });
 
-  it("numbers pages in the footer with the orientation", () => {
-    const definition = construireDefinitionTableauA4(demande({ orientation: "landscape" }));
+  it("says on every page who issued which document, then the page number", () => {
+    const definition = construireDefinitionTableauA4(
+      demande({ orientation: "landscape", structure: { nomOrganisme: "Peinture Mbemba" } }),
+    );
     const pied = (definition.footer as (p: number, t: number) => unknown)(2, 5);
-    expect(textes(pied)).toContain("A4 Paysage · Page 2 sur 5");
-    expect(textePiedPage("portrait", 1, 1)).toBe("A4 Portrait · Page 1 sur 1");
+    expect(textes(pied)).toContain("Peinture Mbemba · État — Devis · Page 2 sur 5");
+    expect(textes(pied)).not.toContain("A4 Paysage");
+    expect(textePiedPage(undefined, "Liste", 1, 1)).toBe("Liste · Page 1 sur 1");
+    expect(textePiedPage("Déco", "x".repeat(80), 1, 2)).toBe(
+      `Déco · ${"x".repeat(59)}… · Page 1 sur 2`,
+    );
     expect(definition.pageMargins).toEqual([28, 28, 28, 42]);
     expect(definition.pageOrientation).toBe("landscape");
   });

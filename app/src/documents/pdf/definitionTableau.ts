@@ -11,7 +11,13 @@ import type {
 } from "pdfmake/interfaces";
 import { geometriePage } from "../preferences/geometrie";
 import { densiteValide } from "../preferences/alignement";
-import type { AlignementCellule, DemandeDocumentA4, Densite, Orientation } from "../types";
+import type {
+  AlignementCellule,
+  DemandeDocumentA4,
+  Densite,
+  Orientation,
+  StructureDocument,
+} from "../types";
 import { textesSignature } from "./blocSignature";
 
 export const BLEU = "#1D3F91";
@@ -194,18 +200,30 @@ export function blocSignaturePdf(demande: DemandeDocumentA4): Content {
   };
 }
 
-/** Footer text of a table document page. */
-export function textePiedPage(orientation: Orientation, page: number, total: number): string {
-  return `A4 ${orientation === "landscape" ? "Paysage" : "Portrait"} · Page ${page} sur ${total}`;
+/**
+ * Footer of every page: who issued the document and which one it is, then the page
+ * number, so that a loose second page still says where it comes from.
+ */
+export function textePiedPage(
+  organisation: string | undefined,
+  titre: string,
+  page: number,
+  total: number,
+): string {
+  const titreCourt = titre.length > 60 ? `${titre.slice(0, 59).trimEnd()}…` : titre;
+  return [organisation?.trim(), titreCourt.trim(), `Page ${page} sur ${total}`]
+    .filter(Boolean)
+    .join(" · ");
 }
 
-/** Document definition of an A4 table document. */
-export function construireDefinitionTableauA4(demande: DemandeDocumentA4): TDocumentDefinitions {
-  const o: Orientation = demande.orientation === "landscape" ? "landscape" : "portrait";
-  const g = geometriePage(o);
-  const W = g.largeurUtilePt;
-  const structure = demande.structure ?? {};
-
+/** Colour band, organisation band (name and levels, logo, legal lines with reference and date) and double rule. */
+export function bandeauOrganisation(
+  structure: StructureDocument,
+  largeurUtile: number,
+  reference: string | undefined,
+  dateDocument: string | undefined,
+): Content[] {
+  const W = largeurUtile;
   const texteOrganisation = [structure.nomOrganisme, ...(structure.niveaux ?? [])]
     .map((ligne) => (ligne ?? "").trim())
     .filter(Boolean)
@@ -216,14 +234,13 @@ export function construireDefinitionTableauA4(demande: DemandeDocumentA4): TDocu
       : { text: "", alignment: "center" };
   const texteMeta = [
     structure.mentionsDroite ?? "",
-    demande.reference ? `Réf. : ${demande.reference}` : "",
-    demande.dateDocument ? `Date : ${demande.dateDocument}` : "",
+    reference ? `Réf. : ${reference}` : "",
+    dateDocument ? `Date : ${dateDocument}` : "",
   ]
     .filter((ligne) => ligne.trim() !== "")
     .join("\n");
-
   const largeurBleue = Math.round(0.74 * W);
-  const contenu: Content[] = [
+  return [
     {
       canvas: [
         { type: "rect", x: 0, y: 0, w: largeurBleue, h: 5, color: BLEU },
@@ -254,6 +271,27 @@ export function construireDefinitionTableauA4(demande: DemandeDocumentA4): TDocu
       ],
       margin: [0, 0, 0, 14],
     },
+  ];
+}
+
+/** Page footer of every A4 document: organisation and title on the left, page on the right. */
+export function piedDePage(organisation: string | undefined, titre: string) {
+  return (page: number, total: number): Content => ({
+    text: textePiedPage(organisation, titre, page, total),
+    alignment: "right",
+    margin: [28, 8, 28, 16],
+    fontSize: 7.5,
+    color: "#5A6070",
+  });
+}
+
+/** Document definition of an A4 table document. */
+export function construireDefinitionTableauA4(demande: DemandeDocumentA4): TDocumentDefinitions {
+  const o: Orientation = demande.orientation === "landscape" ? "landscape" : "portrait";
+  const g = geometriePage(o);
+  const structure = demande.structure ?? {};
+  const contenu: Content[] = [
+    ...bandeauOrganisation(structure, g.largeurUtilePt, demande.reference, demande.dateDocument),
     {
       text: String(demande.titre ?? "").toUpperCase(),
       style: "titre",
@@ -270,12 +308,7 @@ export function construireDefinitionTableauA4(demande: DemandeDocumentA4): TDocu
     pageOrientation: o,
     pageMargins: [g.margePt, g.margePt, g.margePt, 42],
     content: contenu,
-    footer: (page: number, total: number) => ({
-      columns: [{ text: "" }, { text: textePiedPage(o, page, total), alignment: "right" }],
-      margin: [28, 8, 28, 16],
-      fontSize: 7.5,
-      color: "#5A6070",
-    }),
+    footer: piedDePage(structure.nomOrganisme, String(demande.titre ?? "")),
     defaultStyle: { fontSize: g.taillePolicePt, color: ENCRE },
     styles: { titre: { fontSize: 13.5, bold: true, color: ENCRE } },
   };

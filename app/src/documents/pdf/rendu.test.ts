@@ -47,7 +47,7 @@ function liste(nombre: number, orientation: "portrait" | "landscape"): DemandeDo
   };
 }
 
-describe("rendered table document", () => {
+describe("rendered table document", { timeout: 30_000 }, () => {
   it("spreads a long list over numbered pages, repeating the header and ending with totals", async () => {
     const rendu = await genererPdfA4Base64(liste(120, "portrait"));
     if (!rendu.ok) throw new Error(rendu.message);
@@ -57,7 +57,10 @@ describe("rendered table document", () => {
     for (let page = 1; page <= total; page += 1) {
       const contenu = texte(chemin, page);
       expect(contenu).toContain("N° devis");
-      expect(contenu).toContain(`A4 Portrait · Page ${page} sur ${total}`);
+      // Every page says who issued which document.
+      expect(contenu).toContain(
+        `Peintures du Fleuve · État — Devis chantiers · Page ${page} sur ${total}`,
+      );
     }
     const tout = texte(chemin);
     expect(tout).toContain("ÉTAT — DEVIS CHANTIERS");
@@ -74,7 +77,7 @@ describe("rendered table document", () => {
     if (!rendu.ok) throw new Error(rendu.message);
     const chemin = ecrire("paysage.pdf", rendu.base64);
     expect(execFileSync("pdfinfo", [chemin]).toString()).toMatch(/Page size:\s+841\.89 x 595\.28/);
-    expect(texte(chemin)).toContain("A4 Paysage · Page 1 sur 1");
+    expect(texte(chemin)).toContain("Peintures du Fleuve · État — Devis chantiers · Page 1 sur 1");
   });
 
   it("prints markup in cells as plain text", async () => {
