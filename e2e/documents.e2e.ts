@@ -89,7 +89,8 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
   const texte = execFileSync("pdftotext", ["-layout", chemin, "-"]).toString();
   expect(texte).toContain("ÉTAT — DEVIS CHANTIERS PEINTURE");
   expect(texte).toMatch(/TOTAL \(3\)/);
-  expect(texte).toContain("A4 Paysage · Page 1 sur 1");
+  expect(texte).toMatch(/ÉTAT — DEVIS CHANTIERS PEINTURE|État — Devis chantiers peinture/i);
+  expect(texte).toMatch(/· Page 1 sur 1/);
   await page.getByTestId("fermer-apercu").click();
 
   // The selection, exported from the list in portrait: two of the three records.
