@@ -34,6 +34,8 @@ describe("droits dans la liste", () => {
     render(<EcranModule config={chantiers} role={role} />);
     await screen.findByText("PNT-CH-101");
     expect(screen.queryByTestId("ajouter-module1") !== null).toBe(ajout);
+    expect(screen.queryByTestId("csv-import-module1") !== null).toBe(ajout);
+    expect(screen.getByTestId("csv-export-module1")).toHaveProperty("disabled", false);
     expect(screen.queryByRole("button", { name: "Modifier" }) !== null).toBe(crayon);
     expect(screen.getByText(/^1 élément/).textContent?.endsWith(" · Lecture seule")).toBe(
       lectureSeule,

@@ -4,6 +4,8 @@
 // the message line, and answers the shell's back request for its own layers.
 import { useEffect, useRef, useState } from "preact/hooks";
 import type { StructureDocument } from "../../documents";
+import { ChoixFichierCsv, ProgressionCsvModule } from "../csv/OutilsCsv";
+import { useCsvModule } from "../csv/useCsvModule";
 import { ApercuDocumentModule } from "../documents/ApercuDocumentModule";
 import { DialogueModificationsNonEnregistrees } from "../../ui/dialogue/DialogueModificationsNonEnregistrees";
 import { estModeTelephone } from "../../ui/disposition/disposition";
@@ -120,6 +122,14 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     await liste.charger();
     props.onDonneesModifiees?.();
   };
+  const csv = useCsvModule({
+    module,
+    source: lireSource,
+    peutEcrire: droits.peutEcrire,
+    devise,
+    onMessage: setMessage,
+    apresImport: apresEcriture,
+  });
   const formulaire = useFormulaireModule({
     module,
     droits,
@@ -233,6 +243,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         telephone={telephone}
         tiroirOuvert={tiroirOuvert}
         onTiroir={setTiroirOuvert}
+        csv={csv}
         onAjouter={formulaire.ouvrirNouveau}
         onOuvrir={ouvrirVue}
         onModifier={formulaire.ouvrirEdition}
@@ -256,6 +267,9 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onFermerSousVue={fermerSousVue}
         />
         <MessageModule message={message} onFermer={() => setMessage("")} />
+        <ProgressionCsvModule idModule={module.id} progression={csv.progression} />
+        {/* Here, not among the tools: the phone drawer closing must not take the input away. */}
+        <ChoixFichierCsv idModule={module.id} csv={csv} />
         {corps}
         {actionsLigne && (
           <FeuilleActionsLigne

@@ -3,6 +3,8 @@
 import { BarreAlignement } from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import type { DroitsRole } from "../../records/roles";
+import { OutilsCsv } from "../csv/OutilsCsv";
+import type { CsvModule } from "../csv/useCsvModule";
 import { ListeModule } from "./ListeModule";
 import { OutilsListe } from "./OutilsListe";
 import { idFiche } from "./proprietesTable";
@@ -22,6 +24,7 @@ export function VueListeEcran(props: {
   telephone: boolean;
   tiroirOuvert: boolean;
   onTiroir: (ouvert: boolean) => void;
+  csv: CsvModule;
   onAjouter: () => void;
   onOuvrir: (fiche: ValeursFiche) => void;
   onModifier: (fiche: ValeursFiche) => void;
@@ -57,7 +60,15 @@ export function VueListeEcran(props: {
       tiroirOuvert={props.tiroirOuvert}
       onTiroir={props.onTiroir}
       outils={
-        <OutilsListe idModule={module.id} documents={documents} affichees={fichesAffichees} />
+        <>
+          <OutilsCsv
+            idModule={module.id}
+            peutEcrire={props.droits.peutEcrire}
+            csv={props.csv}
+            affichees={fichesAffichees}
+          />
+          <OutilsListe idModule={module.id} documents={documents} affichees={fichesAffichees} />
+        </>
       }
       avantTable={
         documents.barreOuverte && (
