@@ -16,6 +16,7 @@ import {
 } from "../../../app/src/records/journal/chaine";
 import { parcourirJournal } from "../../../app/src/records/journal/lectureParLots";
 import type { EntreeJournal } from "../../../app/src/records/journal";
+import type { DurabiliteEcriture } from "../../../app/src/records/store/base";
 import {
   BaseLocale,
   compterFichesReelles,
@@ -40,8 +41,8 @@ const chrono = async <T>(travail: () => Promise<T> | T): Promise<[number, T]> =>
   return [performance.now() - debut, resultat];
 };
 
-async function nouvelleBase(): Promise<BaseLocale> {
-  const base = new BaseLocale(`banc-${nouvelUuid()}`);
+async function nouvelleBase(durabilite: DurabiliteEcriture = "strict"): Promise<BaseLocale> {
+  const base = new BaseLocale(`banc-${nouvelUuid()}`, durabilite);
   await base.open();
   utiliserBase(base);
   return base;
@@ -52,18 +53,37 @@ function ficheExemple(i: number): Record<string, unknown> {
   return appliquerCalculs(module, { ...module.exemples[i % 3], numero_chantier: `BANC-${i}` });
 }
 
-async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
-  const base = await nouvelleBase();
+/** Saves one by one into a fresh store of that durability; returns the time taken (ms). */
+async function sauvegardesUneAUne(nombre: number, durabilite: DurabiliteEcriture) {
+  const base = await nouvelleBase(durabilite);
   const [duree] = await chrono(async () => {
     for (let i = 0; i < nombre; i++) {
       const r = await enregistrerFiche("chantiers_peinture", ficheExemple(i), "banc");
       if (!r.ok) throw new Error(r.message);
     }
   });
-  f["enregistrerFiche, une à une (fiches/s)"] = Math.round((nombre / duree) * 1000);
   const controle = await verifierJournal();
   if (!controle.ok || !controle.intact || controle.total !== nombre)
     throw new Error("journal des sauvegardes non intact");
+  return { base, duree };
+}
+
+async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
+  // Strict (what the application asks) against relaxed (the browser's default), in four
+  // interleaved quarters so that a busy moment of the shared machine weighs on both.
+  const durees: Record<DurabiliteEcriture, number> = { strict: 0, relaxed: 0 };
+  const quart = Math.max(1, Math.floor(nombre / 4));
+  const ordre: DurabiliteEcriture[] = ["strict", "relaxed", "relaxed", "strict"];
+  for (const durabilite of ordre) {
+    const { base, duree } = await sauvegardesUneAUne(quart, durabilite);
+    durees[durabilite] += duree;
+    base.close();
+  }
+  const parSeconde = (d: DurabiliteEcriture) => Math.round(((2 * quart) / durees[d]) * 1000);
+  f["enregistrerFiche, une à une, durabilité strict (fiches/s)"] = parSeconde("strict");
+  f["  même chose en durabilité relaxed (fiches/s)"] = parSeconde("relaxed");
+  f["  strict / relaxed (temps)"] = (durees.strict / durees.relaxed).toFixed(2);
+  const base = await nouvelleBase("strict");
 
   // Same records, raw IndexedDB: one transaction, all puts queued at once.
   const fiches = Array.from({ length: nombre }, (_, i) => ({
@@ -74,14 +94,14 @@ async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
   const [dureeBrute] = await chrono(
     () =>
       new Promise<void>((resoudre, rejeter) => {
-        const tx = idb.transaction("chantiers_peinture", "readwrite");
+        const tx = idb.transaction("chantiers_peinture", "readwrite", { durability: "strict" });
         const magasin = tx.objectStore("chantiers_peinture");
         for (const fiche of fiches) magasin.put(fiche);
         tx.oncomplete = () => resoudre();
         tx.onerror = () => rejeter(tx.error);
       }),
   );
-  f["puts IndexedDB bruts groupés (fiches/s)"] = Math.round((nombre / dureeBrute) * 1000);
+  f["puts IndexedDB bruts groupés, strict (fiches/s)"] = Math.round((nombre / dureeBrute) * 1000);
   base.close();
 }
 

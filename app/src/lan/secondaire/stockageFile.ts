@@ -2,6 +2,7 @@
 // database of their own (the record store's layout stays untouched). One row per
 // change, in the order it was made; every change belongs to the account that made it.
 import Dexie, { type Table } from "dexie";
+import { DURABILITE_ECRITURE } from "../../records/store/base";
 import type { EntreeFileWifi, RefusWifi } from "./types";
 
 export const NOM_BASE_FILE_WIFI = "zobrix-wifi-offline-queue";
@@ -26,7 +27,8 @@ class BaseFileWifi extends Dexie {
   declare refus: Table<RefusWifi, number>;
 
   constructor(nom: string) {
-    super(nom);
+    // A queued change is the only copy until the principal takes it: on disk before kept.
+    super(nom, { chromeTransactionDurability: DURABILITE_ECRITURE });
     this.version(1).stores({
       operations: "++seq, op_uuid, compte_id",
       refus: "++seq, compte_id",

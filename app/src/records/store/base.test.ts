@@ -1,7 +1,13 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { verifierJournal } from "../journal";
-import type { BaseLocale } from "./base";
-import { compterFichesReelles, enregistrerFiche, lireFiches, schemaBase } from "./index";
+import { BaseLocale } from "./base";
+import {
+  compterFichesReelles,
+  enregistrerFiche,
+  lireFiches,
+  schemaBase,
+  utiliserBase,
+} from "./index";
 import { nouvelleBaseDeTest } from "./testBase";
 
 let base: BaseLocale;
@@ -55,5 +61,19 @@ describe("BaseLocale", () => {
       ok: true,
       comptes: { module1: 0, module2: 0, module3: 0, module4: 1, module5: 0 },
     });
+  });
+
+  it("asks for strict durability on every write, a record save as well as a settings row", async () => {
+    // Spied before opening: Dexie keeps the database's own transaction function.
+    const transaction = vi.spyOn(IDBDatabase.prototype, "transaction");
+    const durable = new BaseLocale(`test-durable-${Math.random()}`);
+    await durable.open();
+    utiliserBase(durable);
+    await enregistrerFiche("caisse_peinture", { libelle_operation: "A" }, "u");
+    await durable.meta.put({ cle: "essai", valeur: 1 });
+    const ecritures = transaction.mock.calls.filter(([, mode]) => mode === "readwrite");
+    expect(ecritures.length).toBeGreaterThanOrEqual(2);
+    for (const [, , options] of ecritures) expect(options).toEqual({ durability: "strict" });
+    transaction.mockRestore();
   });
 });

@@ -6,6 +6,14 @@ import type { EntreeJournal } from "../journal/types";
 import { schemaBase } from "./schema";
 import type { FicheModule, LigneCleValeur } from "./types";
 
+/**
+ * Durability asked of every transaction. Power cuts are common where ZOBRIX is used, and
+ * with "relaxed" a browser may report a write complete before it reaches the disk:
+ * "strict" makes "Enregistrement créé" mean on disk. bench/records measures the cost.
+ */
+export type DurabiliteEcriture = "strict" | "relaxed";
+export const DURABILITE_ECRITURE: DurabiliteEcriture = "strict";
+
 export class BaseLocale extends Dexie {
   declare comptes: Table<Record<string, unknown>, string>;
   declare parametres: Table<LigneCleValeur, string>;
@@ -13,8 +21,9 @@ export class BaseLocale extends Dexie {
   declare meta: Table<LigneCleValeur, string>;
   declare formation: Table<Record<string, unknown>, string>;
 
-  constructor(nom: string = NOM_BASE) {
-    super(nom);
+  /** `durabilite`: "relaxed" only to measure what strict writes cost (bench/records). */
+  constructor(nom: string = NOM_BASE, durabilite: DurabiliteEcriture = DURABILITE_ECRITURE) {
+    super(nom, { chromeTransactionDurability: durabilite });
     // Dexie multiplies its version by 10 on the native database; 0.1 keeps the
     // native schema version at 1. There is no migration step.
     this.version(0.1).stores(schemaBase());
