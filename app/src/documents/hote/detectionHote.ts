@@ -1,6 +1,7 @@
 // Which host the interface runs in, found again at every call: the desktop host
 // first, then the mobile web-view shell with its plug-in `ZobrixNative`, then none.
 
+import type { ArgumentsCommande, NomCommandeHote } from "./commandesHote";
 import { trouverInvoquerHote } from "../../commun/transportHote";
 
 /** Command bridge of the desktop host: resolves with the command's text result, rejects with its French error. */
@@ -108,10 +109,10 @@ export function remplacerSourcesHote(nouvelles: Partial<SourcesHote>): () => voi
  * Calls a desktop command and reads its outcome as text: a rejected call, or an
  * answer shaped {ok: false, erreur}, becomes a thrown error carrying the host's text.
  */
-export async function appelerCommandeBureau(
+export async function appelerCommandeBureau<N extends NomCommandeHote>(
   invoquer: InvoquerHote,
-  commande: string,
-  args: Record<string, unknown>,
+  commande: N,
+  args: ArgumentsCommande<N>,
 ): Promise<string> {
   const reponse = await invoquer(commande, args);
   if (reponse && typeof reponse === "object" && "ok" in reponse) {
