@@ -1,4 +1,5 @@
-// Small monochrome icons drawn in the text colour, so that both themes read well.
+// Small monochrome icons drawn in the text colour, so that both themes read well. This
+// table is the only copy of their traces (no icon file is shipped).
 const TRACES: Record<string, string> = {
   document: "M6 2h9l5 5v15H6z M15 2v5h5 M9 12h8 M9 16h8",
   inventaire: "M3 7l9-4 9 4v10l-9 4-9-4z M3 7l9 4 9-4 M12 11v10",
