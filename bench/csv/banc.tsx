@@ -29,6 +29,7 @@ function suivreTachesLongues(): () => Promise<number[]> {
   const durees: number[] = [];
   const depart = performance.now();
   const noter = (e: PerformanceEntry) => {
+    if (e.startTime < depart) return; // the bench's own set-up
     durees.push(e.duration);
     detailTaches.push(`${Math.round(e.startTime - depart)}+${Math.round(e.duration)}`);
   };

@@ -2,7 +2,8 @@
 // line. The chooser is rendered by the screen itself, outside the phone tools
 // drawer: the drawer closes when a tool is used and would take the input with it.
 import type { ValeursFiche } from "../../records/catalogue";
-import type { CsvModule, EtapeCsv, ProgressionCsv } from "./useCsvModule";
+import { useEffect, useState } from "preact/hooks";
+import type { CsvModule, EtapeCsv, SuiviProgression } from "./useCsvModule";
 
 export function OutilsCsv(props: {
   idModule: string;
@@ -57,11 +58,10 @@ const LIBELLES_ETAPES: Record<EtapeCsv, string> = {
   export: "Export CSV : écriture des lignes",
 };
 
-export function ProgressionCsvModule(props: {
-  idModule: string;
-  progression: ProgressionCsv | null;
-}) {
-  const { progression } = props;
+export function ProgressionCsvModule(props: { idModule: string; suivi: SuiviProgression }) {
+  const { suivi } = props;
+  const [progression, setProgression] = useState(() => suivi.lire());
+  useEffect(() => suivi.ecouter(() => setProgression(suivi.lire())), [suivi]);
   if (!progression) return null;
   const pourcentage = Math.round(progression.part * 100);
   const libelle = LIBELLES_ETAPES[progression.etape];

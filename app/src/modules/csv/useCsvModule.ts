@@ -29,11 +29,40 @@ export interface ContexteCsv {
   apresImport: () => Promise<void> | void;
 }
 
+/**
+ * The running work's progress, shown once the work has lasted `DELAI_PROGRESSION_MS`.
+ * Only the progress line listens to it: an update re-renders nothing else.
+ */
+export class SuiviProgression {
+  private etat: ProgressionCsv | null = null;
+  private visible = false;
+  private readonly ecouteurs = new Set<() => void>();
+
+  /** The progress to show, or null while none is shown. */
+  lire(): ProgressionCsv | null {
+    return this.visible ? this.etat : null;
+  }
+  ecouter(ecouteur: () => void): () => void {
+    this.ecouteurs.add(ecouteur);
+    return () => void this.ecouteurs.delete(ecouteur);
+  }
+  ecrire(etat: ProgressionCsv | null): void {
+    this.etat = etat;
+    this.annoncer();
+  }
+  montrer(visible: boolean): void {
+    this.visible = visible;
+    this.annoncer();
+  }
+  private annoncer(): void {
+    for (const ecouteur of this.ecouteurs) ecouteur();
+  }
+}
+
 export function useCsvModule(c: ContexteCsv) {
   const entreeFichier = useRef<HTMLInputElement>(null);
   const [enCours, setEnCours] = useState(false);
-  const [progression, setProgression] = useState<ProgressionCsv | null>(null);
-  const [progressionVisible, setProgressionVisible] = useState(false);
+  const [suivi] = useState(() => new SuiviProgression());
   const occupe = useRef(false);
   const contexte = useRef(c);
   contexte.current = c;
@@ -44,14 +73,14 @@ export function useCsvModule(c: ContexteCsv) {
     if (occupe.current) return;
     occupe.current = true;
     setEnCours(true);
-    setProgression(null);
-    minuteur.current = setTimeout(() => setProgressionVisible(true), DELAI_PROGRESSION_MS);
+    suivi.ecrire(null);
+    minuteur.current = setTimeout(() => suivi.montrer(true), DELAI_PROGRESSION_MS);
     try {
-      contexte.current.onMessage(await travail(setProgression));
+      contexte.current.onMessage(await travail((p) => suivi.ecrire(p)));
     } finally {
       clearTimeout(minuteur.current);
-      setProgressionVisible(false);
-      setProgression(null);
+      suivi.montrer(false);
+      suivi.ecrire(null);
       setEnCours(false);
       occupe.current = false;
     }
@@ -93,7 +122,7 @@ export function useCsvModule(c: ContexteCsv) {
   return {
     entreeFichier,
     enCours,
-    progression: progressionVisible ? progression : null,
+    suivi,
     exporter,
     choisirFichier,
     fichierChoisi,

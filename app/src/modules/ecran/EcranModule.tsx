@@ -267,7 +267,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
           onFermerSousVue={fermerSousVue}
         />
         <MessageModule message={message} onFermer={() => setMessage("")} />
-        <ProgressionCsvModule idModule={module.id} progression={csv.progression} />
+        <ProgressionCsvModule idModule={module.id} suivi={csv.suivi} />
         {/* Here, not among the tools: the phone drawer closing must not take the input away. */}
         <ChoixFichierCsv idModule={module.id} csv={csv} />
         {corps}

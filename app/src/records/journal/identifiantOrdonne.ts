@@ -8,7 +8,7 @@
 // the last id. Timestamps stay the true clock readings: an entry written after
 // the clock was set back still gets an earlier timestamp, sorts before the
 // entry it links to, and verification reports it.
-import { nouvelUuid, octetsAleatoires } from "../../commun/aleatoire";
+import { nouvelUuid, octetsIdentifiant } from "../../commun/aleatoire";
 
 const FORME_UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const BITS_ALEATOIRES = 122n;
@@ -34,7 +34,7 @@ function uuidDepuisBits(bits: bigint): string {
 }
 
 function entierAleatoire64(): bigint {
-  const octets = octetsAleatoires(8);
+  const octets = octetsIdentifiant(8);
   return octets.reduce((acc, o) => (acc << 8n) | BigInt(o), 0n);
 }
 

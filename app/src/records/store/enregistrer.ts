@@ -21,7 +21,7 @@ const estValeurs = (valeurs: unknown): valeurs is ValeursFiche =>
 
 export interface OptionsEnregistrement {
   /**
-   * Records handled per lot (2000 by default): a lot is built, stored and
+   * Records handled per lot (1000 by default): a lot is built, stored and
    * journalled before the next one, so that no step holds the page for long.
    */
   tailleLot?: number;
@@ -73,7 +73,7 @@ export async function enregistrerFiches(
   const base = baseCourante();
   const maintenant = maintenantIso();
   const tableFiches = base.tableModule(table);
-  const tailleLot = Math.max(1, Math.floor(options.tailleLot ?? 2000));
+  const tailleLot = Math.max(1, Math.floor(options.tailleLot ?? 1000));
   try {
     const fiches = await base.transaction(
       "rw",
