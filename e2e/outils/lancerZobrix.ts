@@ -46,10 +46,17 @@ export interface HoteNavigateur {
  * fixed default port would be shared by every test running on this machine.
  */
 export async function demarrerHoteNavigateur(
-  options: { env?: Record<string, string>; arguments?: string[] } = {},
+  options: {
+    env?: Record<string, string>;
+    arguments?: string[];
+    /** An earlier run's profile, to start again on its state (a restart after a crash). */
+    dossierUtilisateur?: string;
+  } = {},
 ): Promise<HoteNavigateur> {
-  const dossierUtilisateur = mkdtempSync(join(tmpdir(), "zobrix-e2e-"));
-  for (const sous of ["config", "donnees", "cache"]) mkdirSync(join(dossierUtilisateur, sous));
+  const dossierUtilisateur =
+    options.dossierUtilisateur ?? mkdtempSync(join(tmpdir(), "zobrix-e2e-"));
+  for (const sous of ["config", "donnees", "cache"])
+    mkdirSync(join(dossierUtilisateur, sous), { recursive: true });
   const argumentsHote = [...(options.arguments ?? [])];
   if (!argumentsHote.includes("--port")) argumentsHote.push("--port", "0");
   const processus = spawn(EXECUTABLE_ZOBRIX, ["--navigateur", ...argumentsHote], {
