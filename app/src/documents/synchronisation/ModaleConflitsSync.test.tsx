@@ -114,4 +114,23 @@ describe("ModaleConflitsSync", () => {
       expect(await lireConflitsEnAttente()).toEqual({ ok: true, conflits: [] }),
     );
   });
+
+  it("Reporter lets the resolver keep the edits first, and keeps the list when it cannot", async () => {
+    await ajouterConflitsEnAttente([conflit("a", "wifi"), conflit("b", "wifi")]);
+    const reporter = vi
+      .fn<NonNullable<ResolveurConflits["reporter"]>>()
+      .mockResolvedValueOnce({ ok: false, message: "File d'attente indisponible." })
+      .mockResolvedValueOnce({ ok: true, message: "" });
+    render(<Hote resolveur={{ resoudre: vi.fn(), reporter }} />);
+    fireEvent.click(await screen.findByRole("button", { name: "Reporter" }));
+    expect((await screen.findByTestId("conflit-message")).textContent).toBe(
+      "File d'attente indisponible.",
+    );
+    expect((await lireConflitsEnAttente()).ok && (await lireConflitsEnAttente())).toMatchObject({
+      conflits: [{ id: "a" }, { id: "b" }],
+    });
+    fireEvent.click(screen.getByRole("button", { name: "Reporter" }));
+    await screen.findByText("aucun conflit");
+    expect(reporter.mock.calls[1][0].map((c) => c.id)).toEqual(["a", "b"]);
+  });
 });
