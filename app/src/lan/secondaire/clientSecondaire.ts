@@ -357,10 +357,15 @@ export class ClientWifiSecondaire {
     return { ok: false, message: reponse.erreur || MESSAGE_REFUS_DEFAUT };
   }
 
-  /** An accepted change is applied to the held data; no full snapshot is fetched for it. */
+  /**
+   * An accepted change is applied to the held data; no full snapshot is fetched for it.
+   * A replay rebuilds the displayed tables once per batch (`afficher` false) rather than
+   * once per change.
+   */
   private appliquerAccepte(
     operation: OperationWifi,
     reponse: Extract<ReponseEnvoi, { ok: true }>,
+    afficher = true,
   ): void {
     if (!reponse.idempotent) {
       const record = operation.type === "upsert" ? (reponse.record ?? operation.record) : undefined;
@@ -369,8 +374,8 @@ export class ClientWifiSecondaire {
       if (this.revision !== undefined && reponse.revision === this.revision + 1)
         this.revision = reponse.revision;
     }
-    this.changer({ enLigne: true });
-    this.recalculerTables();
+    if (!this.etatCourant.enLigne) this.changer({ enLigne: true });
+    if (afficher) this.recalculerTables();
   }
 
   // --- Replay ----------------------------------------------------------------------
@@ -426,7 +431,7 @@ export class ClientWifiSecondaire {
         entree.force === true,
       );
       if (reponse.ok) {
-        this.appliquerAccepte(operation, reponse);
+        this.appliquerAccepte(operation, reponse, false);
         if (seq !== undefined) acquittes.push(seq);
       } else if ("revoque" in reponse) {
         await vider();
