@@ -265,13 +265,11 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
                     ? "Mot de passe initial (remis par le Propriétaire) *"
                     : "Mot de passe personnel *"}
                 </label>
-                <input
+                <ChampSecret
                   id="wifi-login-mdp"
-                  data-testid="wifi-login-mdp"
-                  type="password"
+                  valeur={motDePasse}
+                  changer={setMotDePasse}
                   autoComplete="current-password"
-                  value={motDePasse}
-                  onInput={(e) => setMotDePasse(e.currentTarget.value)}
                 />
               </>
             )}
@@ -280,7 +278,7 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
                 ? "Code PIN initial à 6 chiffres *"
                 : "Code PIN personnel à 6 chiffres *"}
             </label>
-            <ChampPin id="wifi-login-pin" valeur={pin} changer={setPin} />
+            <ChampSecret id="wifi-login-pin" valeur={pin} changer={setPin} numerique />
             {premierAcces && (
               <fieldset
                 data-testid="bloc-personnalisation-premier-acces"
@@ -288,30 +286,32 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
               >
                 <legend>Premier accès — Personnalisation obligatoire</legend>
                 <label for="wifi-new-mdp">Nouveau mot de passe personnel (6+ car.) *</label>
-                <input
+                <ChampSecret
                   id="wifi-new-mdp"
-                  data-testid="wifi-new-mdp"
-                  type="password"
+                  valeur={nouveauMdp}
+                  changer={setNouveauMdp}
                   autoComplete="new-password"
-                  value={nouveauMdp}
-                  onInput={(e) => setNouveauMdp(e.currentTarget.value)}
                 />
                 <label for="wifi-new-mdp-confirm">Confirmer le nouveau mot de passe *</label>
-                <input
+                <ChampSecret
                   id="wifi-new-mdp-confirm"
-                  data-testid="wifi-new-mdp-confirm"
-                  type="password"
+                  valeur={confirmationMdp}
+                  changer={setConfirmationMdp}
                   autoComplete="new-password"
-                  value={confirmationMdp}
-                  onInput={(e) => setConfirmationMdp(e.currentTarget.value)}
                 />
                 <label for="wifi-new-pin">Nouveau PIN (6 chiffres) *</label>
-                <ChampPin id="wifi-new-pin" valeur={nouveauPin} changer={setNouveauPin} />
+                <ChampSecret
+                  id="wifi-new-pin"
+                  valeur={nouveauPin}
+                  changer={setNouveauPin}
+                  numerique
+                />
                 <label for="wifi-new-pin-confirm">Confirmer le nouveau PIN *</label>
-                <ChampPin
+                <ChampSecret
                   id="wifi-new-pin-confirm"
                   valeur={confirmationPin}
                   changer={setConfirmationPin}
+                  numerique
                 />
               </fieldset>
             )}
@@ -342,18 +342,27 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
   );
 }
 
-function ChampPin(p: { id: string; valeur: string; changer: (v: string) => void }) {
+/** A password, or a 6-digit PIN (digits only, numeric keyboard) when `numerique`. */
+function ChampSecret(p: {
+  id: string;
+  valeur: string;
+  changer: (v: string) => void;
+  numerique?: boolean;
+  autoComplete?: string;
+}) {
   return (
     <input
       id={p.id}
       data-testid={p.id}
       type="password"
-      inputMode="numeric"
-      autoComplete="off"
-      maxLength={6}
-      placeholder="••••••"
+      inputMode={p.numerique ? "numeric" : undefined}
+      autoComplete={p.autoComplete ?? "off"}
+      maxLength={p.numerique ? 6 : undefined}
+      placeholder={p.numerique ? "••••••" : undefined}
       value={p.valeur}
-      onInput={(e) => p.changer(chiffresSeulement(e.currentTarget.value))}
+      onInput={(e) =>
+        p.changer(p.numerique ? chiffresSeulement(e.currentTarget.value) : e.currentTarget.value)
+      }
     />
   );
 }
