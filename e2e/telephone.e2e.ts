@@ -150,7 +150,9 @@ describe("collaborator's phone against the host", () => {
 
     // A change accepted by the host and not yet pulled survives the host's crash.
     await saisirDepense("Seaux enduit avant panne");
-    await page.getByText("Seaux enduit avant panne").first().waitFor();
+    // The form closes once the host answered (accepted), nothing waits in the queue.
+    await page.getByTestId("bouton-enregistrer").waitFor({ state: "detached" });
+    expect(await page.getByTestId("compteur-brouillons-wifi").count()).toBe(0);
     hote.processus.kill("SIGKILL");
     await new Promise((r) => hote.processus.once("close", r));
     hote = await demarrerHoteNavigateur({ dossierUtilisateur: hote.dossierUtilisateur });

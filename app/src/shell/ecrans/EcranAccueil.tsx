@@ -96,7 +96,7 @@ export function EcranAccueil(p: ProprietesEcranAccueil) {
           <strong>{p.modules.length}</strong>
         </div>
         {p.modeSecondaire && (
-          <div class="carte-kpi" data-testid="kpi-mode-collaborateur">
+          <div class="carte-kpi kpi-texte" data-testid="kpi-mode-collaborateur">
             <span class="kpi-libelle">Mode collaborateur</span>
             <strong>{p.enLigneWifi === false ? "Hors ligne" : "Wi-Fi synchronisé"}</strong>
           </div>
