@@ -285,7 +285,7 @@ async function principal() {
 
     // 4. Phone → owner: a record saved in the form reaches the owner's pull (every 2 s).
     const versMaitre = [];
-    await page.getByTestId("acces-module5").click();
+    await page.getByTestId("acces-module5").dispatchEvent("click");
     for (let k = 1; k <= ECHANTILLONS; k++) {
       const motif = `Banc latence ${k} ${Date.now()}`;
       await page.getByTestId("ajouter-module5").click();
