@@ -7,15 +7,23 @@ import {
   type DemandeCertificat,
 } from "../certificat/definitionCertificat";
 import { IDENTITE_EDITEUR } from "../certificat/identiteEditeur";
+import { construireDefinitionDevisFacture } from "../devis/definitionDevisFacture";
+import type { DemandeDevisFacture } from "../devis/demandeDevisFacture";
 import type { DemandeDocumentA4 } from "../types";
 import { construireDefinitionTableauA4 } from "./definitionTableau";
 
 export type TravailPdf =
   | { type: "tableau"; demande: DemandeDocumentA4 }
-  | { type: "certificat"; demande: DemandeCertificat };
+  | { type: "certificat"; demande: DemandeCertificat }
+  | { type: "piece_client"; demande: DemandeDevisFacture };
 
 export function definitionDuTravail(travail: TravailPdf): TDocumentDefinitions {
-  return travail.type === "certificat"
-    ? construireDefinitionCertificat(travail.demande, IDENTITE_EDITEUR)
-    : construireDefinitionTableauA4(travail.demande);
+  switch (travail.type) {
+    case "certificat":
+      return construireDefinitionCertificat(travail.demande, IDENTITE_EDITEUR);
+    case "piece_client":
+      return construireDefinitionDevisFacture(travail.demande);
+    case "tableau":
+      return construireDefinitionTableauA4(travail.demande);
+  }
 }

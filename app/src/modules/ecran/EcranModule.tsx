@@ -224,6 +224,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         droits={droits}
         documents={documents}
         telephone={telephone}
+        utilisateur={props.utilisateur || "proprietaire"}
+        factureAutorisee={!props.tablesExternes && !modeFormation}
         onModifier={() => formulaire.ouvrirEdition(fiche)}
         onSupprimer={() =>
           demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)

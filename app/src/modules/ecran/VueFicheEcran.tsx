@@ -3,6 +3,7 @@ import type { StructureDocument } from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import type { DroitsRole } from "../../records/roles";
 import { ActionsDocumentsFiche } from "../documents/ActionsDocumentsFiche";
+import { ActionsPiecesClient } from "../documents/ActionsPiecesClient";
 import type { DocumentsModule } from "./useDocumentsModule";
 import { VueFiche } from "./VueFiche";
 
@@ -14,6 +15,9 @@ export function VueFicheEcran(props: {
   droits: DroitsRole;
   documents: DocumentsModule;
   telephone: boolean;
+  utilisateur: string;
+  /** Invoices are numbered on the owner's device only, outside training. */
+  factureAutorisee: boolean;
   onModifier: () => void;
   onSupprimer: () => void;
   onMessage: (message: string) => void;
@@ -30,17 +34,28 @@ export function VueFicheEcran(props: {
       onSupprimer={props.onSupprimer}
       onWhatsApp={() => void documents.partagerWhatsApp(fiche)}
       actionsDocuments={
-        <ActionsDocumentsFiche
-          module={module}
-          fiche={fiche}
-          structure={props.structure}
-          devise={props.devise}
-          orientation={documents.orientationFiche}
-          onChangerOrientation={documents.setOrientationFiche}
-          onOuvrirApercu={() => documents.ouvrirApercuFiche(fiche)}
-          onMessage={props.onMessage}
-          estTelephone={props.telephone}
-        />
+        <>
+          <ActionsDocumentsFiche
+            module={module}
+            fiche={fiche}
+            structure={props.structure}
+            devise={props.devise}
+            orientation={documents.orientationFiche}
+            onChangerOrientation={documents.setOrientationFiche}
+            onOuvrirApercu={() => documents.ouvrirApercuFiche(fiche)}
+            onMessage={props.onMessage}
+            estTelephone={props.telephone}
+          />
+          <ActionsPiecesClient
+            module={module}
+            fiche={fiche}
+            structure={props.structure}
+            devise={props.devise}
+            utilisateur={props.utilisateur}
+            factureAutorisee={props.factureAutorisee}
+            onMessage={props.onMessage}
+          />
+        </>
       }
     />
   );

@@ -42,6 +42,8 @@ export const ACTIONS_JOURNAL = {
    * "version_locale=<n>" ("suppression" when the pulled change was a delete).
    */
   CONFLIT_WIFI_EN_ATTENTE: "CONFLIT_WIFI_EN_ATTENTE",
+  /** Invoice number given to a job, never to be given again. cible "<table>:<id>", details = the number. */
+  NUMERO_FACTURE: "NUMERO_FACTURE",
 } as const;
 
 export type ActionJournal = (typeof ACTIONS_JOURNAL)[keyof typeof ACTIONS_JOURNAL];

@@ -1,0 +1,130 @@
+// What a client quote or invoice of a job prints, taken from the job record, the
+// organisation and, when the contacts module knows the client, the client's phone.
+// Pure: no store, no clock.
+import { formaterMontant } from "../../commun/montants";
+import { nombreEnLettres } from "../../commun/nombreEnLettres";
+import type { StructureDocument } from "../types";
+
+export type TypePieceClient = "devis" | "facture";
+
+export interface LigneTravaux {
+  designation: string;
+  detail: string;
+  surfaceM2: number;
+  prixM2: number;
+  montant: number;
+}
+
+export interface DemandeDevisFacture {
+  type: TypePieceClient;
+  /** Quote: the job number; invoice: "FAC-<année>-<n°>". */
+  numero: string;
+  /** Job number the piece refers to. */
+  numeroChantier: string;
+  dateDocument: string;
+  /** Quote only: last day the offer holds. */
+  dateValidite?: string;
+  structure: StructureDocument;
+  devise: string;
+  client: { nom: string; telephone?: string };
+  lignes: LigneTravaux[];
+  total: number;
+  avance: number;
+  solde: number;
+  /** How the organisation is paid, one line each. */
+  moyensPaiement: string[];
+  observations?: string;
+}
+
+/** Validity of a quote unless the organisation sets another. */
+export const VALIDITE_DEVIS_JOURS = 30;
+
+function nombre(valeur: unknown): number {
+  const n = typeof valeur === "number" ? valeur : Number(String(valeur ?? "").replace(/\s/g, ""));
+  return Number.isFinite(n) ? Math.round(n) : 0;
+}
+
+function texte(valeur: unknown): string {
+  return valeur == null ? "" : String(valeur).trim();
+}
+
+/** "JJ/MM/AAAA" plus a number of days, or "" when the date cannot be read. */
+export function ajouterJours(date: string, jours: number): string {
+  const m = /^(\d{2})\/(\d{2})\/(\d{4})$/.exec(date);
+  if (!m) return "";
+  const d = new Date(Date.UTC(Number(m[3]), Number(m[2]) - 1, Number(m[1]) + jours));
+  const deux = (n: number) => String(n).padStart(2, "0");
+  return `${deux(d.getUTCDate())}/${deux(d.getUTCMonth() + 1)}/${d.getUTCFullYear()}`;
+}
+
+/** The client's phone from the contacts module, matched on the name (case and spaces ignored). */
+export function telephoneClient(
+  nomClient: string,
+  contacts: readonly Record<string, unknown>[],
+): string | undefined {
+  const cle = (t: string) => t.toLocaleLowerCase("fr").replace(/\s+/g, " ").trim();
+  const recherche = cle(nomClient);
+  if (!recherche) return undefined;
+  const trouve = contacts.find(
+    (c) => cle(texte(c.nom_complet)) === recherche && texte(c.telephone),
+  );
+  return trouve ? texte(trouve.telephone) : undefined;
+}
+
+/** "Arrêté le présent devis à la somme de … francs CFA" (or the organisation's currency). */
+export function arreteEnLettres(type: TypePieceClient, montant: number, devise: string): string {
+  const monnaie = /^F?\s?CFA$/i.test(devise.trim()) ? "francs CFA" : devise.trim();
+  const piece = type === "devis" ? "le présent devis" : "la présente facture";
+  return `Arrêté ${piece} à la somme de ${nombreEnLettres(montant)} ${monnaie} (${formaterMontant(montant, devise)}).`;
+}
+
+export function construireDemandeDevisFacture(entree: {
+  type: TypePieceClient;
+  fiche: Record<string, unknown>;
+  numero: string;
+  dateDocument: string;
+  structure: StructureDocument & { validiteDevisJours?: number; moyensPaiement?: string };
+  devise: string;
+  contacts: readonly Record<string, unknown>[];
+}): DemandeDevisFacture {
+  const { fiche, structure } = entree;
+  const surface = nombre(fiche.quantite);
+  const prix = nombre(fiche.prix_unitaire);
+  const total = Math.max(0, surface * prix);
+  const avance = Math.max(0, nombre(fiche.montant_verse));
+  const nomClient = texte(fiche.nom_client);
+  const jours =
+    typeof structure.validiteDevisJours === "number" && structure.validiteDevisJours > 0
+      ? Math.round(structure.validiteDevisJours)
+      : VALIDITE_DEVIS_JOURS;
+  const moyens = texte(structure.moyensPaiement)
+    .split(/\n/)
+    .map((l) => l.trim())
+    .filter(Boolean);
+  if (moyens.length === 0 && texte(fiche.mode_paiement))
+    moyens.push(`Mode convenu : ${texte(fiche.mode_paiement)}`);
+  return {
+    type: entree.type,
+    numero: entree.numero,
+    numeroChantier: texte(fiche.numero_chantier),
+    dateDocument: entree.dateDocument,
+    dateValidite: entree.type === "devis" ? ajouterJours(entree.dateDocument, jours) : undefined,
+    structure,
+    devise: entree.devise,
+    client: { nom: nomClient, telephone: telephoneClient(nomClient, entree.contacts) },
+    lignes: [
+      {
+        designation: texte(fiche.type_travaux) || "Travaux de peinture",
+        detail: texte(fiche.finition_peinture),
+        surfaceM2: surface,
+        prixM2: prix,
+        montant: total,
+      },
+    ],
+    total,
+    avance,
+    solde: Math.max(0, total - avance),
+    moyensPaiement: moyens,
+    observations: texte(fiche.observations) || undefined,
+  };
+}
