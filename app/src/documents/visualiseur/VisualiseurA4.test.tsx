@@ -145,9 +145,12 @@ describe("A4 viewer", () => {
       />,
     );
     await waitFor(() => expect(screen.getByTestId("apercu-page-pdf-native")).toBeTruthy());
-    expect(screen.getByTestId("visualiseur-a4-interne").getAttribute("data-pdf-source")).toBe(
-      "native-pdfrenderer",
-    );
+    expect(
+      screen
+        .getByTestId("visualiseur-a4-interne")
+        .querySelector("[data-pdf-source]")
+        ?.getAttribute("data-pdf-source"),
+    ).toBe("native-pdfrenderer");
     expect(screen.getByTestId("doc-page-ind").textContent).toBe("Page 1 / 3");
     expect(screen.getByTestId("apercu-page-pdf-native").getAttribute("alt")).toBe(
       "Page PDF 1 sur 3 — État — Devis",
