@@ -379,29 +379,42 @@ async function principal() {
         256,
       );
       const subtil = performance.now() - t;
-      let gel = 0;
-      let dernier = performance.now();
-      let actif = true;
-      const battre = () => {
-        const n = performance.now();
-        gel = Math.max(gel, n - dernier);
-        dernier = n;
-        if (actif) setTimeout(battre, 0);
+      // Longest gap between timer ticks of the page's own thread over `duree` ms, optionally
+      // while `travail` runs: the same measure without it is the machine's own noise.
+      const plusLongGel = async (duree, travail) => {
+        let gel = 0;
+        let dernier = performance.now();
+        let actif = true;
+        const battre = () => {
+          const n = performance.now();
+          gel = Math.max(gel, n - dernier);
+          dernier = n;
+          if (actif) setTimeout(battre, 0);
+        };
+        battre();
+        const debut = performance.now();
+        if (travail) await travail();
+        else await new Promise((ok) => setTimeout(ok, duree));
+        actif = false;
+        return { gel, duree: performance.now() - debut };
       };
-      battre();
-      t = performance.now();
       const w = new Worker(`/assets/${fichier}`, { type: "module" });
-      await new Promise((ok) => {
-        w.onmessage = ok;
-        w.postMessage({ secret: "246810", selHex: "00".repeat(16), iterations: 600000 });
-      });
-      const travail = performance.now() - t;
-      actif = false;
+      const avecTravail = await plusLongGel(
+        0,
+        () =>
+          new Promise((ok) => {
+            w.onmessage = ok;
+            w.postMessage({ secret: "246810", selHex: "00".repeat(16), iterations: 600000 });
+          }),
+      );
       w.terminate();
-      return { subtil, travail, gel };
+      const travail = avecTravail.duree;
+      const gel = avecTravail.gel;
+      const temoin = (await plusLongGel(travail)).gel;
+      return { subtil, travail, gel, temoin };
     }, travailleur);
     console.log(
-      `PBKDF2 600 000 dans la page : crypto.subtle ${ms(figures.subtil)}, travailleur des téléphones ${ms(figures.travail)} (×${(figures.travail / figures.subtil).toFixed(1)}), plus long gel de la page ${figures.gel.toFixed(0)} ms`,
+      `PBKDF2 600 000 dans la page : crypto.subtle ${ms(figures.subtil)}, travailleur des téléphones ${ms(figures.travail)} (×${(figures.travail / figures.subtil).toFixed(1)}), plus long gel de la page ${figures.gel.toFixed(0)} ms (témoin sans travail, même durée : ${figures.temoin.toFixed(0)} ms)`,
     );
     const node = await pbkdf2CoteNode();
     console.log(
