@@ -24,6 +24,8 @@ const NB_FICHES = Number(process.env.NB_FICHES ?? 10000);
 const DUREE_REPOS = Number(process.env.DUREE_REPOS ?? 60);
 const ECHANTILLONS = Number(process.env.ECHANTILLONS ?? 5);
 const NB_FILE = Number(process.env.NB_FILE ?? 500);
+// SEULEMENT_PBKDF2=1: only the hashing figures (no snapshot, idle, latency or replay runs).
+const SEULEMENT_PBKDF2 = process.env.SEULEMENT_PBKDF2 === "1";
 const TABLES = [
   "chantiers_peinture",
   "baremes_peinture",
@@ -239,122 +241,131 @@ async function principal() {
     const page = await contexte.newPage();
     const cdp = await contexte.newCDPSession(page);
     const total = String(NB_FICHES * TABLES.length);
+    const ms = (v) => `${(v / 1000).toFixed(2)} s`;
 
-    // 1. First snapshot shown, CPU slowed four times.
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-    let t = performance.now();
-    await page.goto(`${origine}/`);
-    await page
-      .getByTestId("kpi-total-fiches")
-      .filter({ hasText: total })
-      .waitFor({ timeout: 120_000 });
-    const premierInstantane = performance.now() - t;
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    console.log(`premier instantané affiché (CPU ×4) : ${(premierInstantane / 1000).toFixed(2)} s`);
-
-    // 2. Bytes moved by an idle phone (response headers and bodies as received).
-    await cdp.send("Network.enable");
-    let octets = 0;
-    let requetes = 0;
-    cdp.on("Network.loadingFinished", (e) => {
-      octets += e.encodedDataLength;
-      requetes++;
-    });
-    await attendre(DUREE_REPOS * 1000);
-    const parMinute = (octets * 60) / DUREE_REPOS;
-    console.log(
-      `téléphone au repos : ${(parMinute / 1024).toFixed(1)} Ko/min (${requetes} requêtes en ${DUREE_REPOS} s)`,
-    );
-
-    // 3. Owner → phone: a pushed record shows on the phone.
-    const ajouts = [];
-    const versTelephone = [];
-    for (let k = 1; k <= ECHANTILLONS; k++) {
-      ajouts.push(fiche("caisse_peinture", NB_FICHES + k));
-      const attendu = String(NB_FICHES * TABLES.length + k);
+    let t;
+    if (!SEULEMENT_PBKDF2) {
+      // 1. First snapshot shown, CPU slowed four times.
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
       t = performance.now();
-      await hote.ipc("maj_snapshot_wifi", {
-        snapshotJson: JSON.stringify(instantane(comptes, ajouts)),
-      });
+      await page.goto(`${origine}/`);
       await page
         .getByTestId("kpi-total-fiches")
-        .filter({ hasText: attendu })
-        .waitFor({ timeout: 60_000 });
-      versTelephone.push(performance.now() - t);
-    }
+        .filter({ hasText: total })
+        .waitFor({ timeout: 120_000 });
+      const premierInstantane = performance.now() - t;
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      console.log(
+        `premier instantané affiché (CPU ×4) : ${(premierInstantane / 1000).toFixed(2)} s`,
+      );
 
-    // 4. Phone → owner: a record saved in the form reaches the owner's pull (every 2 s).
-    const versMaitre = [];
-    await page.getByTestId("acces-module5").dispatchEvent("click");
-    for (let k = 1; k <= ECHANTILLONS; k++) {
-      const motif = `Banc latence ${k} ${Date.now()}`;
-      await page.getByTestId("ajouter-module5").click();
-      await page.getByLabel(/^Motif & chantier/).fill(motif);
-      await page.getByLabel(/^Entrée caisse/).fill("1000");
-      await page.getByLabel(/^Sortie \/ Dépense/).fill("0");
-      await page.locator("select").evaluateAll((listes) => {
-        for (const l of listes)
-          if (!l.value && l.options.length > 1) {
-            l.value = l.options[1].value;
-            l.dispatchEvent(new Event("change", { bubbles: true }));
-          }
+      // 2. Bytes moved by an idle phone (response headers and bodies as received).
+      await cdp.send("Network.enable");
+      let octets = 0;
+      let requetes = 0;
+      cdp.on("Network.loadingFinished", (e) => {
+        octets += e.encodedDataLength;
+        requetes++;
       });
-      t = performance.now();
-      await page.getByTestId("bouton-enregistrer").click();
-      let recu = false;
-      for (let essai = 0; essai < 60 && !recu; essai++) {
-        const tire = await hote.ipc("tirer_mutations_wifi", {});
-        recu = (tire.mutations ?? []).some((m) => m.record?.libelle_operation === motif);
-        if (!recu) await attendre(2000);
-      }
-      versMaitre.push(recu ? performance.now() - t : NaN);
-      await page.getByTestId("message-info-module").waitFor();
-    }
-    const ms = (v) => `${(v / 1000).toFixed(2)} s`;
-    console.log(
-      `maître → téléphone : p95 ${ms(p95(versTelephone))} (${versTelephone.map(ms).join(", ")})`,
-    );
-    console.log(
-      `téléphone → maître : p95 ${ms(p95(versMaitre))} (${versMaitre.map(ms).join(", ")})`,
-    );
+      await attendre(DUREE_REPOS * 1000);
+      const parMinute = (octets * 60) / DUREE_REPOS;
+      console.log(
+        `téléphone au repos : ${(parMinute / 1024).toFixed(1)} Ko/min (${requetes} requêtes en ${DUREE_REPOS} s)`,
+      );
 
-    // 5. Replay of queued changes: NB_FILE changes waiting in the phone's queue.
-    await page.evaluate(
-      async ({ n }) => {
-        const base = await new Promise((ok, ko) => {
-          const r = indexedDB.open("zobrix-wifi-offline-queue");
-          r.onsuccess = () => ok(r.result);
-          r.onerror = () => ko(r.error);
+      // 3. Owner → phone: a pushed record shows on the phone.
+      const ajouts = [];
+      const versTelephone = [];
+      for (let k = 1; k <= ECHANTILLONS; k++) {
+        ajouts.push(fiche("caisse_peinture", NB_FICHES + k));
+        const attendu = String(NB_FICHES * TABLES.length + k);
+        t = performance.now();
+        await hote.ipc("maj_snapshot_wifi", {
+          snapshotJson: JSON.stringify(instantane(comptes, ajouts)),
         });
-        const tx = base.transaction("operations", "readwrite");
-        const table = tx.objectStore("operations");
-        for (let i = 0; i < n; i++) {
-          const op = `00000000-0000-4000-8000-${String(i).padStart(12, "0")}`;
-          table.add({
-            op_uuid: op,
-            compte_id: "c-awa",
-            identifiant: "awa",
-            operation: {
-              op_uuid: op,
-              type: "upsert",
-              table: "caisse_peinture",
-              record: { id: `file-${i}`, libelle_operation: `Hors ligne ${i}`, montant_entree: i },
-              cree_le: new Date().toISOString(),
-            },
-          });
+        await page
+          .getByTestId("kpi-total-fiches")
+          .filter({ hasText: attendu })
+          .waitFor({ timeout: 60_000 });
+        versTelephone.push(performance.now() - t);
+      }
+
+      // 4. Phone → owner: a record saved in the form reaches the owner's pull (every 2 s).
+      const versMaitre = [];
+      await page.getByTestId("acces-module5").dispatchEvent("click");
+      for (let k = 1; k <= ECHANTILLONS; k++) {
+        const motif = `Banc latence ${k} ${Date.now()}`;
+        await page.getByTestId("ajouter-module5").click();
+        await page.getByLabel(/^Motif & chantier/).fill(motif);
+        await page.getByLabel(/^Entrée caisse/).fill("1000");
+        await page.getByLabel(/^Sortie \/ Dépense/).fill("0");
+        await page.locator("select").evaluateAll((listes) => {
+          for (const l of listes)
+            if (!l.value && l.options.length > 1) {
+              l.value = l.options[1].value;
+              l.dispatchEvent(new Event("change", { bubbles: true }));
+            }
+        });
+        t = performance.now();
+        await page.getByTestId("bouton-enregistrer").click();
+        let recu = false;
+        for (let essai = 0; essai < 60 && !recu; essai++) {
+          const tire = await hote.ipc("tirer_mutations_wifi", {});
+          recu = (tire.mutations ?? []).some((m) => m.record?.libelle_operation === motif);
+          if (!recu) await attendre(2000);
         }
-        await new Promise((ok) => (tx.oncomplete = ok));
-        base.close();
-      },
-      { n: NB_FILE },
-    );
-    await page.reload();
-    await page.getByTestId("compteur-brouillons-wifi").waitFor({ timeout: 60_000 });
-    t = performance.now();
-    await page
-      .getByTestId("compteur-brouillons-wifi")
-      .waitFor({ state: "detached", timeout: 300_000 });
-    console.log(`rejeu de ${NB_FILE} opérations en file : ${ms(performance.now() - t)}`);
+        versMaitre.push(recu ? performance.now() - t : NaN);
+        await page.getByTestId("message-info-module").waitFor();
+      }
+      console.log(
+        `maître → téléphone : p95 ${ms(p95(versTelephone))} (${versTelephone.map(ms).join(", ")})`,
+      );
+      console.log(
+        `téléphone → maître : p95 ${ms(p95(versMaitre))} (${versMaitre.map(ms).join(", ")})`,
+      );
+
+      // 5. Replay of queued changes: NB_FILE changes waiting in the phone's queue.
+      await page.evaluate(
+        async ({ n }) => {
+          const base = await new Promise((ok, ko) => {
+            const r = indexedDB.open("zobrix-wifi-offline-queue");
+            r.onsuccess = () => ok(r.result);
+            r.onerror = () => ko(r.error);
+          });
+          const tx = base.transaction("operations", "readwrite");
+          const table = tx.objectStore("operations");
+          for (let i = 0; i < n; i++) {
+            const op = `00000000-0000-4000-8000-${String(i).padStart(12, "0")}`;
+            table.add({
+              op_uuid: op,
+              compte_id: "c-awa",
+              identifiant: "awa",
+              operation: {
+                op_uuid: op,
+                type: "upsert",
+                table: "caisse_peinture",
+                record: {
+                  id: `file-${i}`,
+                  libelle_operation: `Hors ligne ${i}`,
+                  montant_entree: i,
+                },
+                cree_le: new Date().toISOString(),
+              },
+            });
+          }
+          await new Promise((ok) => (tx.oncomplete = ok));
+          base.close();
+        },
+        { n: NB_FILE },
+      );
+      await page.reload();
+      await page.getByTestId("compteur-brouillons-wifi").waitFor({ timeout: 60_000 });
+      t = performance.now();
+      await page
+        .getByTestId("compteur-brouillons-wifi")
+        .waitFor({ state: "detached", timeout: 300_000 });
+      console.log(`rejeu de ${NB_FILE} opérations en file : ${ms(performance.now() - t)}`);
+    }
 
     // 6. First-access hashing: crypto.subtle and the phones' worker side by side in the page,
     //    with the longest pause of the page's own thread while the worker runs.
