@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 paquets=(
   build-essential cmake pkg-config
-  libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev libgtest-dev googletest
+  libwebkit2gtk-4.1-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev libgtest-dev googletest
   chromium xvfb xauth xdg-utils poppler-utils zbar-tools fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
 )

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "http/limites_http.hpp"
+#include "http/reponse_http.hpp"
 #include "http/requete_http.hpp"
 
 namespace {
@@ -27,17 +28,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   for (std::size_t i = 0; i < octets.size(); i += morceau) {
     const auto etat = lecteur.ajouter(octets.substr(i, morceau));
     if (etat == zobrix::LecteurRequete::Etat::Complete ||
-        etat == zobrix::LecteurRequete::Etat::Rejetee) {
+        etat == zobrix::LecteurRequete::Etat::Rejetee ||
+        etat == zobrix::LecteurRequete::Etat::TropVolumineuse) {
       break;
     }
   }
   lecteur.finFlux();
   verifier(lecteur.etat() == zobrix::LecteurRequete::Etat::Complete ||
-           lecteur.etat() == zobrix::LecteurRequete::Etat::Rejetee);
+           lecteur.etat() == zobrix::LecteurRequete::Etat::Rejetee ||
+           lecteur.etat() == zobrix::LecteurRequete::Etat::TropVolumineuse);
+  // A body announced above the cap is never read: nothing of it reaches the handler.
+  if (lecteur.etat() == zobrix::LecteurRequete::Etat::TropVolumineuse) {
+    verifier(lecteur.requete().corps_trop_volumineux);
+    verifier(lecteur.requete().corps.empty());
+  }
   if (lecteur.etat() == zobrix::LecteurRequete::Etat::Complete) {
     const zobrix::RequeteHttp& requete = lecteur.requete();
     verifier(requete.longueur_contenu <= zobrix::kTailleMaxCorpsHttp);
     verifier(requete.corps.size() <= requete.longueur_contenu);
+    verifier(!requete.corps_trop_volumineux);
     verifier(!requete.methode.empty());
     verifier(requete.methode.find_first_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos);
     verifier(zobrix::utf8Valide(requete.chemin) == requete.chemin);
@@ -48,5 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
   verifier(zobrix::utf8Valide(zobrix::decoderComposantUrl(octets)) ==
            zobrix::decoderComposantUrl(octets));
   verifier(zobrix::analyserLongueurContenu(octets) <= zobrix::kTailleMaxCorpsHttp);
+  // Accept-Encoding values of any shape: an answer, never a crash.
+  (void)zobrix::accepteGzip(octets);
   return 0;
 }

@@ -15,5 +15,10 @@ inline constexpr std::chrono::milliseconds kPauseSansConnexion{
     30};  // nothing waiting to be accepted
 inline constexpr std::chrono::milliseconds kPauseErreurAcceptation{60};  // any other accept failure
 inline constexpr int kFileAttenteEcoute = 128;                           // listen() backlog
+// Connections handled at once; at the cap, the one that has waited longest without sending a
+// whole request is dropped for the newcomer.
+inline constexpr int kMaxConnexionsHttp = 64;
+// After a 413, how long the peer's unread body is drained so that it reads the answer.
+inline constexpr std::chrono::milliseconds kDelaiVidangeCorpsRefuse{2000};
 
 }  // namespace zobrix

@@ -176,7 +176,10 @@ std::optional<RequeteHttp> analyserTete(std::string_view tete, std::uint64_t pla
         (valeur.substr(0, 7) == "Bearer " || valeur.substr(0, 7) == "bearer ")) {
       requete.jeton_porteur = std::string(rogner(valeur.substr(7)));
     } else if (nom == "content-length") {
-      requete.longueur_contenu = analyserLongueurContenu(valeur, plafond_corps);
+      const std::uint64_t annoncee =
+          analyserLongueurContenu(valeur, std::numeric_limits<std::uint64_t>::max());
+      requete.corps_trop_volumineux = annoncee > plafond_corps;
+      requete.longueur_contenu = annoncee > plafond_corps ? plafond_corps : annoncee;
     }
     requete.entetes[std::move(nom)] = std::string(valeur);
   }
@@ -203,6 +206,11 @@ LecteurRequete::Etat LecteurRequete::ajouter(std::string_view octets) {
       return etat_;
     }
     requete_ = std::move(*requete);
+    if (requete_.corps_trop_volumineux) {
+      etat_ = Etat::TropVolumineuse;
+      tampon_.clear();
+      return etat_;
+    }
     const std::string_view apresTete = std::string_view(tampon_).substr(fin + kFinTete.size());
     requete_.corps = std::string(apresTete.substr(0, requete_.longueur_contenu));
     tampon_.clear();

@@ -20,7 +20,9 @@ struct RequeteHttp {
   std::map<std::string, std::string, std::less<>> entetes;
   std::string jeton_porteur;  // from "Authorization: Bearer …" (or "bearer …"), trimmed
   std::uint64_t longueur_contenu = 0;  // announced Content-Length, capped
-  std::string corps;  // at most longueur_contenu bytes; fewer when the peer stopped early
+  bool corps_trop_volumineux = false;  // the announced length was above the cap
+  std::string corps;           // at most longueur_contenu bytes; fewer when the peer stopped early
+  std::string adresse_client;  // the peer's IPv4 address, "" when unknown
 
   [[nodiscard]] const std::string* entete(std::string_view nom) const;
 };
@@ -44,9 +46,11 @@ std::optional<RequeteHttp> analyserTete(std::string_view tete,
 // Accumulates the bytes of one connection until a whole request is known.
 class LecteurRequete {
  public:
-  enum class Etat { LectureTete, LectureCorps, Complete, Rejetee };
+  // TropVolumineuse: the head is read and announces a body above the cap; the body is not read
+  // and the request is answered 413 without reaching the handler.
+  enum class Etat { LectureTete, LectureCorps, Complete, Rejetee, TropVolumineuse };
 
-  // Content-Length is capped to `plafond_corps`.
+  // A Content-Length above `plafond_corps` ends the reading in TropVolumineuse.
   explicit LecteurRequete(std::uint64_t plafond_corps = kTailleMaxCorpsHttp)
       : plafond_corps_(plafond_corps) {}
 

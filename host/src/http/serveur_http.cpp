@@ -1,5 +1,6 @@
 #include "http/serveur_http.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 
@@ -7,54 +8,59 @@
 
 namespace zobrix {
 
-void SuiviConnexions::entrer() {
-  const std::lock_guard garde(verrou_);
-  ++en_cours_;
+int SuiviConnexions::comptees() const {
+  return static_cast<int>(std::count_if(entrees_.begin(), entrees_.end(),
+                                        [](const Entree& e) { return !e.interrompue; }));
 }
 
-void SuiviConnexions::sortir() {
+std::optional<std::uint64_t> SuiviConnexions::entrer(reseau::DescripteurNatif connexion,
+                                                     const std::atomic<bool>& actif) {
+  std::unique_lock garde(verrou_);
+  while (comptees() >= maximum_) {
+    // Oldest first: the first one still reading its request is the one that waited longest.
+    const auto attente = std::find_if(entrees_.begin(), entrees_.end(), [](const Entree& e) {
+      return !e.complete && !e.interrompue;
+    });
+    if (attente != entrees_.end()) {
+      attente->interrompue = true;
+      reseau::interrompre(attente->connexion);  // its thread still owns and closes the socket
+      continue;
+    }
+    if (!actif.load()) return std::nullopt;
+    changement_.wait_for(garde, kPauseSansConnexion);
+  }
+  entrees_.push_back(Entree{++dernier_id_, connexion});
+  return dernier_id_;
+}
+
+void SuiviConnexions::requeteComplete(std::uint64_t id) {
   const std::lock_guard garde(verrou_);
-  if (--en_cours_ == 0) fin_.notify_all();
+  for (Entree& e : entrees_) {
+    if (e.id == id) e.complete = true;
+  }
+}
+
+void SuiviConnexions::sortir(std::uint64_t id) {
+  const std::lock_guard garde(verrou_);
+  entrees_.remove_if([id](const Entree& e) { return e.id == id; });
+  changement_.notify_all();
 }
 
 void SuiviConnexions::attendreFin() {
   std::unique_lock garde(verrou_);
-  fin_.wait(garde, [this] { return en_cours_ == 0; });
+  changement_.wait(garde, [this] { return entrees_.empty(); });
 }
 
 int SuiviConnexions::enCours() {
   const std::lock_guard garde(verrou_);
-  return en_cours_;
+  return comptees();
 }
 
-void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire,
-                      std::uint64_t plafond_corps) {
-  std::string erreur;
-  if (!reseau::definirNonBloquant(connexion, false, erreur) ||
-      !reseau::definirDelais(connexion, kDelaiSocketHttp)) {
-    return;
-  }
-  LecteurRequete lecteur(plafond_corps);
-  char tampon[kTailleLectureHttp];
-  while (lecteur.etat() == LecteurRequete::Etat::LectureTete ||
-         lecteur.etat() == LecteurRequete::Etat::LectureCorps) {
-    const long lus = reseau::recevoir(connexion, tampon, sizeof tampon);
-    if (lus <= 0) {
-      lecteur.finFlux();
-    } else {
-      lecteur.ajouter(std::string_view(tampon, static_cast<std::size_t>(lus)));
-    }
-  }
-  if (lecteur.etat() != LecteurRequete::Etat::Complete) return;  // closed without an answer
+namespace {
 
-  ReponseHttp reponse;
-  try {
-    reponse = gestionnaire(lecteur.requete());
-  } catch (...) {
-    reponse = reponseTexte(500, "Internal Server Error");
-  }
-  // Head and small bodies in one segment; big bodies and shared pieces are not copied again,
-  // and every piece but the last is marked as followed by more.
+// Head and small bodies in one segment; big bodies and shared pieces are not copied again, and
+// every piece but the last is marked as followed by more.
+bool envoyerReponse(const reseau::Socket& connexion, const ReponseHttp& reponse) {
   std::string debut = serialiserTeteReponse(reponse);
   const bool corpsJoint = reponse.corps.size() <= kTailleLectureHttp;
   if (corpsJoint) debut += reponse.corps;
@@ -67,7 +73,59 @@ void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionn
       ok = reseau::envoyerTout(connexion, *reponse.suite[i], i + 1 < reponse.suite.size());
     }
   }
-  if (!ok) return;
+  return ok;
+}
+
+// After a 413: ends our direction, then reads and drops what the peer still sends, for a bounded
+// time or until it closes, so that it reads the answer instead of a reset.
+void viderCorpsRefuse(const reseau::Socket& connexion) {
+  reseau::fermerEnvoi(connexion);
+  reseau::definirDelais(connexion, std::chrono::milliseconds(200));
+  const auto fin = std::chrono::steady_clock::now() + kDelaiVidangeCorpsRefuse;
+  char tampon[4 * kTailleLectureHttp];
+  while (std::chrono::steady_clock::now() < fin &&
+         reseau::recevoir(connexion, tampon, sizeof tampon) > 0) {
+  }
+}
+
+}  // namespace
+
+void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& gestionnaire,
+                      std::uint64_t plafond_corps, const std::function<void()>& complete) {
+  std::string erreur;
+  if (!reseau::definirNonBloquant(connexion, false, erreur) ||
+      !reseau::definirDelais(connexion, kDelaiSocketHttp)) {
+    return;
+  }
+  using Etat = LecteurRequete::Etat;
+  LecteurRequete lecteur(plafond_corps);
+  char tampon[kTailleLectureHttp];
+  while (lecteur.etat() == Etat::LectureTete || lecteur.etat() == Etat::LectureCorps) {
+    const long lus = reseau::recevoir(connexion, tampon, sizeof tampon);
+    if (lus <= 0) {
+      lecteur.finFlux();
+    } else {
+      lecteur.ajouter(std::string_view(tampon, static_cast<std::size_t>(lus)));
+    }
+  }
+  if (lecteur.etat() == Etat::TropVolumineuse) {
+    if (envoyerReponse(connexion, reponseCorpsTropVolumineux(plafond_corps))) {
+      viderCorpsRefuse(connexion);
+    }
+    return;
+  }
+  if (lecteur.etat() != Etat::Complete) return;  // closed without an answer
+  complete();
+
+  RequeteHttp& requete = lecteur.requete();
+  requete.adresse_client = reseau::adressePair(connexion);
+  ReponseHttp reponse;
+  try {
+    reponse = gestionnaire(requete);
+  } catch (...) {
+    reponse = reponseTexte(500, "Internal Server Error");
+  }
+  if (!envoyerReponse(connexion, reponse)) return;
   reseau::terminerEnvoi(connexion);
 }
 
@@ -87,16 +145,19 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
       std::this_thread::sleep_for(kPauseErreurAcceptation);
       continue;
     }
-    suivi->entrer();
+    const std::optional<std::uint64_t> id = suivi->entrer(acceptation.connexion.natif(), actif);
+    if (!id) continue;  // stopping: the connection is closed
     try {
-      std::thread([connexion = std::move(acceptation.connexion), partage, suivi,
-                   plafond_corps]() mutable {
-        traiterConnexion(std::move(connexion), *partage, plafond_corps);
-        suivi->sortir();
+      std::thread([connexion = std::move(acceptation.connexion), partage, suivi, plafond_corps,
+                   id = *id]() mutable {
+        traiterConnexion(connexion, *partage, plafond_corps, [&] { suivi->requeteComplete(id); });
+        suivi->sortir(id);
+        connexion.fermer();
       }).detach();
     } catch (const std::exception&) {
-      // No thread to be had: the connection (still owned by the failed lambda) is closed.
-      suivi->sortir();
+      // No thread to be had: the failed lambda has closed the connection; it is unregistered
+      // before this thread could interrupt anything again.
+      suivi->sortir(*id);
     }
   }
   ecoute.fermer();

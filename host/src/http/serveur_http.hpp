@@ -14,19 +14,23 @@
 //                   connexions, kTailleMaxCorpsHttp);
 //   … actif = false; fil.join(); connexions->attendreFin();
 //
-// Each connection gets its own short-lived thread: one request is read (5 s receive and send
-// time-outs, head at most 65 535 bytes, body at most its Content-Length capped to the listener's
-// body cap, 4 MiB unless the caller gives another), the handler is called, its answer written,
-// the connection closed. A malformed or oversized head, or a peer that stops before the end of its
-// head, is closed without any answer. The handler runs on the connection's thread and must not
-// throw; if it does, the peer gets a 500.
+// Each connection gets its own short-lived thread, at most kMaxConnexionsHttp at once: one
+// request is read (5 s receive and send time-outs, head at most 65 535 bytes, body at most the
+// listener's body cap, 4 MiB unless the caller gives another), the handler is called, its answer
+// written, the connection closed. A malformed or oversized head, or a peer that stops before the
+// end of its head, is closed without any answer; a body announced above the cap gets a 413
+// without being read. The handler runs on the connection's thread and must not throw; if it
+// does, the peer gets a 500.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "http/limites_http.hpp"
 #include "http/reponse_http.hpp"
@@ -37,19 +41,40 @@ namespace zobrix {
 
 using GestionnaireHttp = std::function<ReponseHttp(const RequeteHttp&)>;
 
-// Counts the connection threads still running, so that whoever owns what the handler touches
-// can wait for them before destroying it.
+// The connections being handled. It caps them, chooses which one to drop at the cap, and lets
+// whoever owns what the handler touches wait for the last one before destroying it.
 class SuiviConnexions {
  public:
-  void entrer();
-  void sortir();
+  explicit SuiviConnexions(int maximum = kMaxConnexionsHttp) : maximum_(maximum) {}
+
+  // Registers an accepted connection. At the cap, first interrupts the connection that has
+  // waited longest without sending a whole request; when every slot is answering a request,
+  // waits for one to end (nothing when `actif` is cleared meanwhile).
+  std::optional<std::uint64_t> entrer(reseau::DescripteurNatif connexion,
+                                      const std::atomic<bool>& actif);
+  // Its request is complete: it is no longer the one dropped at the cap.
+  void requeteComplete(std::uint64_t id);
+  // Unregisters; called before the socket is closed, so that an interruption never reaches a
+  // descriptor the system has given to someone else.
+  void sortir(std::uint64_t id);
   void attendreFin();
+  // Connections holding a slot (interrupted ones still finishing left out).
   [[nodiscard]] int enCours();
 
  private:
+  struct Entree {
+    std::uint64_t id;
+    reseau::DescripteurNatif connexion;
+    bool complete = false;
+    bool interrompue = false;
+  };
+  int comptees() const;  // lock held; interrupted ones left out
+
+  int maximum_;
   std::mutex verrou_;
-  std::condition_variable fin_;
-  int en_cours_ = 0;
+  std::condition_variable changement_;
+  std::list<Entree> entrees_;  // oldest first
+  std::uint64_t dernier_id_ = 0;
 };
 
 // Accepts on a bound, listening, non-blocking socket while `actif` is set, then closes it and
@@ -60,8 +85,9 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           const std::shared_ptr<SuiviConnexions>& suivi,
                           std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
 
-// Reads one request from an accepted connection, answers it and closes it (used by the loop).
-void traiterConnexion(reseau::Socket connexion, const GestionnaireHttp& gestionnaire,
-                      std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
+// Reads one request from an accepted connection and answers it (used by the loop); the caller
+// closes the connection. `complete` is called once the whole request is read.
+void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& gestionnaire,
+                      std::uint64_t plafond_corps, const std::function<void()>& complete);
 
 }  // namespace zobrix

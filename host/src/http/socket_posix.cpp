@@ -143,6 +143,20 @@ bool envoyerTout(const Socket& socket, std::string_view octets, bool encore) {
   return true;
 }
 
+std::string adressePair(const Socket& socket) {
+  sockaddr_in adresse{};
+  socklen_t taille = sizeof adresse;
+  if (::getpeername(socket.natif(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0 ||
+      adresse.sin_family != AF_INET) {
+    return {};
+  }
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
+  return texte;
+}
+
+void interrompre(DescripteurNatif connexion) { ::shutdown(connexion, SHUT_RDWR); }
+
 void fermerEnvoi(const Socket& socket) { ::shutdown(socket.natif(), SHUT_WR); }
 
 void terminerEnvoi(const Socket& socket) {

@@ -76,6 +76,13 @@ Acceptation accepter(const Socket& ecoute);
 // arrives), so that an idle listener still looks at its running flag every `delai`.
 void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai);
 
+// The peer's IPv4 address in dotted form; "" when the system cannot tell.
+std::string adressePair(const Socket& socket);
+
+// Ends both directions of a connection that another thread owns and may be blocked reading: its
+// read returns at once. The owner still closes the socket.
+void interrompre(DescripteurNatif connexion);
+
 // Up to `taille` bytes: > 0 read, 0 peer closed, < 0 failure or time-out.
 long recevoir(const Socket& socket, char* tampon, std::size_t taille);
 // Everything or false. Never raises SIGPIPE. `encore`: more bytes follow at once, so the system
@@ -86,6 +93,7 @@ void fermerEnvoi(const Socket& socket);
 // Ends our direction, then drops whatever the peer already sent, so that closing does not
 // reset the connection before the peer has read our answer.
 void terminerEnvoi(const Socket& socket);
+
 
 // Local IPv4 address the system would use to reach ipv4:port, found with a UDP socket that is
 // connected but never sends anything. Nothing when the system has no route.

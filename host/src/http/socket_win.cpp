@@ -171,6 +171,23 @@ void terminerEnvoi(const Socket& socket) {
   }
 }
 
+std::string adressePair(const Socket& socket) {
+  sockaddr_in adresse{};
+  int taille = sizeof adresse;
+  if (::getpeername(static_cast<SOCKET>(socket.natif()), reinterpret_cast<sockaddr*>(&adresse),
+                    &taille) != 0 ||
+      adresse.sin_family != AF_INET) {
+    return {};
+  }
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
+  return texte;
+}
+
+void interrompre(DescripteurNatif connexion) {
+  ::shutdown(static_cast<SOCKET>(connexion), SD_BOTH);
+}
+
 std::optional<std::string> adresseLocaleVers(const std::string& ipv4, std::uint16_t port) {
   const auto cible = adresseIpv4(ipv4, port);
   const auto locale = adresseIpv4("0.0.0.0", 0);

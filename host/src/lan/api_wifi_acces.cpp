@@ -1,5 +1,8 @@
 // Routes that need no session: info, salt, join, log-in; and log-out.
+#include <algorithm>
+
 #include "lan/api_wifi.hpp"
+#include "lan/preuve_connexion.hpp"
 #include "lan/session_wifi.hpp"
 #include "lan/texte_wifi.hpp"
 #include "systeme/alea.hpp"
@@ -10,7 +13,7 @@ namespace zobrix {
 namespace {
 
 ResultatApi erreur(int statut, std::string_view message) {
-  return {repondreErreur(statut, message), false};
+  return {repondreErreur(statut, message), false, nullptr};
 }
 
 std::string roleOuOperateur(const json& compte) {
@@ -19,6 +22,43 @@ std::string roleOuOperateur(const json& compte) {
 }
 
 bool aMotDePasse(const json& compte) { return !texteDe(compte, "mot_de_passe_hash_hex").empty(); }
+
+ResultatApi generateurIndisponible() {
+  return erreur(500, "Générateur aléatoire du système indisponible.");
+}
+
+ResultatApi tropDeTentatives(std::int64_t attente_ms) {
+  return erreur(429, messageBlocage(attente_ms));
+}
+
+// The host secret behind the fake salts, made at first need. True when it was just made (the
+// caller then saves the state so that it survives a restart).
+bool assurerSecretSel(DonneesWifi& donnees) {
+  if (!donnees.secret_sel.empty()) return false;
+  donnees.secret_sel = jetonHexAleatoire().value_or("");
+  return !donnees.secret_sel.empty();
+}
+
+// A refused code: counted against the device, against everyone, and, when no invitation has it,
+// against every live invitation, which expires after kEchecsMaxParInvitation wrong codes.
+// True when an invitation changed.
+bool noterEchecRejoindre(DonneesWifi& donnees, std::string_view adresse, bool code_inconnu,
+                         std::int64_t maintenant) {
+  donnees.rejoindre_par_adresse.noterEchec(adresse, maintenant);
+  donnees.rejoindre_global.noterEchec("", maintenant);
+  if (!code_inconnu || !donnees.invitations.is_array()) return false;
+  bool modifiee = false;
+  for (json& invitation : donnees.invitations) {
+    if (!invitation.is_object() || !invitationVivante(invitation, maintenant)) continue;
+    int& echecs = donnees.echecs_par_invitation[texteDe(invitation, "code")];
+    if (++echecs >= kEchecsMaxParInvitation) {
+      invitation["statut"] = "expiree";
+      modifiee = true;
+    }
+  }
+  if (modifiee) donnees.invitations_modifies = true;
+  return modifiee;
+}
 
 }  // namespace
 
@@ -35,22 +75,38 @@ ResultatApi apiInfo(const DonneesWifi& donnees) {
           false};
 }
 
-ResultatApi apiSalt(DonneesWifi& donnees, std::string_view requete) {
+ResultatApi apiSalt(DonneesWifi& donnees, std::string_view requete, std::string_view adresse,
+                    std::int64_t maintenant) {
   const std::string identifiant =
       minusculesTexte(rognerTexte(parametreRequete(requete, "identifiant")));
+  const bool secretNeuf = assurerSecretSel(donnees);
   const json* compte = trouverCompteParIdentifiant(donnees, identifiant);
-  if (compte == nullptr) {
-    return erreur(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+  // Computed for every identifier, so that an unknown one is answered in the same time.
+  const std::string fictif = selFictif(donnees.secret_sel, identifiant);
+  if (compte != nullptr && !compteActif(*compte)) {
+    return {repondreErreur(403, "Ce compte a été révoqué par le Propriétaire."), secretNeuf};
   }
-  if (!compteActif(*compte)) return erreur(403, "Ce compte a été révoqué par le Propriétaire.");
-  return {repondreJson(200, json{{"ok", true},
-                                 {"sel_hex", texteDe(*compte, "sel_hex")},
-                                 {"a_mot_de_passe", aMotDePasse(*compte)},
-                                 {"premier_acces", vraiDe(*compte, "premier_acces")}}),
-          false};
+  const std::optional<std::string> defi = donnees.defis.emettre(identifiant, adresse, maintenant);
+  if (!defi || donnees.secret_sel.empty()) return generateurIndisponible();
+  // An unknown identifier looks like an account with a password: whether it exists is only
+  // told at log-in, where the throttling applies.
+  return {repondreJson(
+              200, json{{"ok", true},
+                        {"sel_hex", compte != nullptr ? texteDe(*compte, "sel_hex") : fictif},
+                        {"a_mot_de_passe", compte == nullptr || aMotDePasse(*compte)},
+                        {"premier_acces", compte != nullptr && vraiDe(*compte, "premier_acces")},
+                        {"defi", *defi}}),
+          secretNeuf};
 }
 
-ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t maintenant) {
+ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::string_view adresse,
+                         std::int64_t maintenant) {
+  if (const std::int64_t attente =
+          std::max(donnees.rejoindre_par_adresse.attenteRestanteMs(adresse, maintenant),
+                   donnees.rejoindre_global.attenteRestanteMs("", maintenant));
+      attente > 0) {
+    return tropDeTentatives(attente);
+  }
   const std::string code = rognerTexte(texteDe(corps, "code"));
   json* invitation = nullptr;
   if (donnees.invitations.is_array()) {
@@ -63,13 +119,19 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t m
     }
   }
   if (invitation == nullptr) {
-    return erreur(404, "Code d'invitation introuvable sur l'appareil maître.");
+    const bool modifiee = noterEchecRejoindre(donnees, adresse, true, maintenant);
+    return {repondreErreur(404, "Code d'invitation introuvable sur l'appareil maître."), modifiee};
   }
   const std::string statut = texteDe(*invitation, "statut");
-  if (statut == "consommee") return erreur(400, "Cette invitation a déjà été utilisée.");
-  if (statut == "annulee") return erreur(400, "Cette invitation a été annulée.");
+  if (statut == "consommee" || statut == "annulee") {
+    noterEchecRejoindre(donnees, adresse, false, maintenant);
+    return erreur(400, statut == "consommee" ? "Cette invitation a déjà été utilisée."
+                                             : "Cette invitation a été annulée.");
+  }
+  // "expiree" is final too, also when set before its time (too many wrong codes while it lived).
   const auto expiration = entierDe(*invitation, "expire_le_ms");
-  if (expiration && *expiration > 0 && *expiration < maintenant) {
+  if (statut == "expiree" || (expiration && *expiration > 0 && *expiration < maintenant)) {
+    noterEchecRejoindre(donnees, adresse, false, maintenant);
     (*invitation)["statut"] = "expiree";
     donnees.invitations_modifies = true;
     // Saved like every invitation change, so a crash cannot bring the code back.
@@ -96,6 +158,9 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t m
   }
   if (compte == nullptr) return erreur(404, "Compte collaborateur associé introuvable.");
   if (!compteActif(*compte)) return erreur(403, "Ce compte collaborateur a été révoqué.");
+  const std::optional<std::string> defi =
+      donnees.defis.emettre(minusculesTexte(texteDe(*compte, "identifiant")), adresse, maintenant);
+  if (!defi) return generateurIndisponible();
   (*invitation)["statut"] = "reservee";
   donnees.invitations_modifies = true;
   return {repondreJson(200, json{{"ok", true},
@@ -104,32 +169,46 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::int64_t m
                                  {"role", roleOuOperateur(*compte)},
                                  {"premier_acces", vraiDe(*compte, "premier_acces")},
                                  {"a_mot_de_passe", aMotDePasse(*compte)},
-                                 {"sel_hex", texteDe(*compte, "sel_hex")}}),
+                                 {"sel_hex", texteDe(*compte, "sel_hex")},
+                                 {"defi", *defi}}),
           true};
 }
 
-ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::int64_t maintenant) {
+ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::string_view adresse,
+                     std::int64_t maintenant) {
   const std::string identifiant = minusculesTexte(rognerTexte(texteDe(corps, "identifiant")));
+  const std::string defi = texteDe(corps, "defi");
+  // Every attempt uses its challenge up, refused ones included.
+  const bool defiValide = donnees.defis.consommer(defi, identifiant, maintenant);
+  // Refused while blocked, even with the right PIN: otherwise the block would tell nothing.
+  if (const std::int64_t attente =
+          std::max(donnees.connexion_par_adresse.attenteRestanteMs(adresse, maintenant),
+                   donnees.connexion_par_identifiant.attenteRestanteMs(identifiant, maintenant));
+      attente > 0) {
+    return tropDeTentatives(attente);
+  }
+  if (!defiValide) return erreur(401, "Défi de connexion expiré ou déjà utilisé. Réessayez.");
   json* compte = trouverCompteParIdentifiant(donnees, identifiant);
-  if (compte == nullptr) return erreur(401, "Identifiant introuvable sur l'appareil maître.");
+  if (compte == nullptr) {
+    donnees.connexion_par_adresse.noterEchec(adresse, maintenant);
+    return erreur(401, "Identifiant introuvable sur l'appareil maître.");
+  }
   if (!compteActif(*compte)) {
     return erreur(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
   }
-  // Refused while blocked, even with the right PIN: otherwise the block would tell nothing.
-  if (const auto attente = donnees.limitation.attenteRestanteMs(identifiant, maintenant);
-      attente > 0) {
-    return erreur(401, messageBlocage(attente));
-  }
-  const std::string pinAttendu = texteDe(*compte, "pin_hash_hex");
-  if (pinAttendu.empty() || !egauxTempsConstant(texteDe(corps, "pin_hash_hex"), pinAttendu)) {
-    donnees.limitation.noterEchec(identifiant, maintenant);
-    return erreur(401, "Code PIN incorrect.");
+  const auto echec = [&](std::string_view message) {
+    donnees.connexion_par_adresse.noterEchec(adresse, maintenant);
+    donnees.connexion_par_identifiant.noterEchec(identifiant, maintenant);
+    return erreur(401, message);
+  };
+  // The device proves it holds the fingerprints without sending them: an HMAC over this
+  // challenge, which cannot be used twice.
+  if (!preuveValide(texteDe(*compte, "pin_hash_hex"), defi, texteDe(corps, "preuve_pin_hex"))) {
+    return echec("Code PIN incorrect.");
   }
   const std::string mdpAttendu = texteDe(*compte, "mot_de_passe_hash_hex");
-  if (!mdpAttendu.empty() &&
-      !egauxTempsConstant(texteDe(corps, "mot_de_passe_hash_hex"), mdpAttendu)) {
-    donnees.limitation.noterEchec(identifiant, maintenant);
-    return erreur(401, "Mot de passe incorrect.");
+  if (!mdpAttendu.empty() && !preuveValide(mdpAttendu, defi, texteDe(corps, "preuve_mdp_hex"))) {
+    return echec("Mot de passe incorrect.");
   }
   const bool premierAcces = vraiDe(*compte, "premier_acces");
   const std::string nouveauSel = texteDe(corps, "nouveau_sel_hex");
@@ -141,8 +220,8 @@ ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::int64_t maint
                   "caractères) et votre nouveau PIN à 6 chiffres.");
   }
   const std::optional<std::string> jeton = jetonHexAleatoire();
-  if (!jeton) return erreur(500, "Générateur aléatoire du système indisponible.");
-  donnees.limitation.noterSucces(identifiant);
+  if (!jeton) return generateurIndisponible();
+  donnees.connexion_par_identifiant.noterSucces(identifiant);
 
   if (premierAcces) {
     (*compte)["sel_hex"] = nouveauSel;

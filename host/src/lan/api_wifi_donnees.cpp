@@ -11,11 +11,7 @@ namespace zobrix {
 namespace {
 
 ResultatApi erreur(int statut, std::string_view message) {
-  return {repondreErreur(statut, message), false};
-}
-
-std::shared_ptr<const std::string> partager(std::string texte) {
-  return std::make_shared<const std::string>(std::move(texte));
+  return {repondreErreur(statut, message), false, nullptr};
 }
 
 void retirerTombstones(DonneesWifi& donnees, const std::string& table, const std::string& id) {
@@ -52,7 +48,7 @@ ResultatApi appliquerSuppression(DonneesWifi& donnees, const json& corps, const 
                                     {"id", id},
                                     {"deleted_at", isoDepuisMs(maintenant)},
                                     {"deleted_by", auteur}});
-  donnees.applied_op_uuids.push_back(op_uuid);
+  noterOperationAppliquee(donnees, op_uuid);
   donnees.mutations.push_back(json{{"op_uuid", op_uuid},
                                    {"type", "delete"},
                                    {"table", table},
@@ -114,10 +110,7 @@ ResultatApi appliquerUpsert(DonneesWifi& donnees, const json& corps, const std::
     liste.push_back(enregistrement);
   }
   retirerTombstones(donnees, table, id);
-  donnees.applied_op_uuids.push_back(op_uuid);
-  while (donnees.applied_op_uuids.size() > kMaxOperationsAppliquees) {
-    donnees.applied_op_uuids.pop_front();
-  }
+  noterOperationAppliquee(donnees, op_uuid);
   donnees.mutations.push_back(json{{"op_uuid", op_uuid},
                                    {"type", "upsert"},
                                    {"table", table},
@@ -133,25 +126,28 @@ ResultatApi appliquerUpsert(DonneesWifi& donnees, const json& corps, const std::
 
 }  // namespace
 
-ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::int64_t maintenant) {
+ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::string_view requete,
+                        std::int64_t maintenant) {
   const VerificationSession verification = verifierSessionWifi(donnees, jeton, maintenant);
   if (!verification.ok) return erreur(401, verification.erreur);
-  // The tables are serialised once per change, not once per device poll.
-  if (!donnees.tables_serialisees)
-    donnees.tables_serialisees = partager(jsonCompact(donnees.tables));
-  if (!donnees.tombstones_serialises) {
-    donnees.tombstones_serialises = partager(jsonCompact(donnees.tombstones));
+  // A device that already holds this revision gets three keys instead of every table.
+  if (const auto connue = entierNonSigne(parametreRequete(requete, "revision"));
+      connue && *connue == donnees.revision) {
+    return {
+        repondreJson(200, json{{"ok", true}, {"inchange", true}, {"revision", donnees.revision}}),
+        false, nullptr};
   }
-  ReponseHttp reponse;
-  reponse.type_contenu = std::string(kTypeJson);
-  reponse.corps = "{\"ok\":true,\"revision\":" + std::to_string(donnees.revision) +
-                  ",\"structure\":" + jsonCompact(donnees.structure) +
-                  ",\"compte\":" + jsonCompact(comptePublic(*verification.compte)) + ",\"tables\":";
-  static const auto kAvantTombstones = partager(",\"tombstones\":");
-  static const auto kFin = partager("}");
-  reponse.suite = {donnees.tables_serialisees, kAvantTombstones, donnees.tombstones_serialises,
-                   kFin};
-  return {std::move(reponse), false};
+  // The tables are serialised once per change, not once per device poll.
+  if (!donnees.corps_instantane) {
+    donnees.corps_instantane =
+        std::make_shared<CorpsInstantane>(donnees.tables, donnees.tombstones);
+  }
+  ResultatApi resultat;
+  resultat.reponse.corps = "{\"ok\":true,\"revision\":" + std::to_string(donnees.revision) +
+                           ",\"structure\":" + jsonCompact(donnees.structure) +
+                           ",\"compte\":" + jsonCompact(comptePublic(*verification.compte));
+  resultat.instantane = donnees.corps_instantane;
+  return resultat;
 }
 
 ResultatApi apiMutate(DonneesWifi& donnees, std::string_view jeton, const json& corps,

@@ -21,8 +21,17 @@ void enregistrerCommandesWifi(TableCommandes& table, EtatServeurWifi& etat) {
                          [&etat](const nlohmann::json& a) {
                            return etat.majSnapshot(a.at("snapshotJson").get<std::string>());
                          }});
-  table.ajouter(Commande{"tirer_mutations_wifi", {}, [&etat](const nlohmann::json&) {
-                           return Resultat::succes(etat.tirerMutations());
+  // `acquitter` is optional (older interfaces never send it), so it is checked here.
+  table.ajouter(Commande{"tirer_mutations_wifi", {}, [&etat](const nlohmann::json& a) {
+                           std::int64_t acquitter = 0;
+                           if (const auto v = a.find("acquitter"); v != a.end() && !v->is_null()) {
+                             if (!v->is_number_integer()) {
+                               return Resultat::echec(
+                                   "Argument acquitter invalide : nombre entier attendu.");
+                             }
+                             acquitter = v->get<std::int64_t>();
+                           }
+                           return Resultat::succes(etat.tirerMutations(acquitter));
                          }});
   table.ajouter(Commande{
       "revoquer_session_wifi", {{"token", TypeArgument::Texte}}, [&etat](const nlohmann::json& a) {

@@ -72,6 +72,58 @@ json* trouverCompteParId(DonneesWifi& donnees, const std::string& id) {
   return nullptr;
 }
 
+bool invitationVivante(const json& invitation, std::int64_t maintenant) {
+  const std::string statut = texteDe(invitation, "statut");
+  if (statut != "active" && statut != "reservee") return false;
+  const auto expiration = entierDe(invitation, "expire_le_ms");
+  return !expiration || *expiration <= 0 || *expiration >= maintenant;
+}
+
+void elaguerDonnees(DonneesWifi& donnees, std::int64_t maintenant, bool force) {
+  if (!force && maintenant - donnees.dernier_elagage_ms < kIntervalleElagageMs &&
+      maintenant >= donnees.dernier_elagage_ms) {
+    return;
+  }
+  donnees.dernier_elagage_ms = maintenant;
+  donnees.defis.elaguer(maintenant);
+  donnees.connexion_par_identifiant.elaguer(maintenant);
+  donnees.connexion_par_adresse.elaguer(maintenant);
+  donnees.rejoindre_par_adresse.elaguer(maintenant);
+  donnees.rejoindre_global.elaguer(maintenant);
+  std::erase_if(donnees.echecs_par_invitation, [&](const auto& entree) {
+    if (!donnees.invitations.is_array()) return true;
+    for (const json& invitation : donnees.invitations) {
+      if (texteDe(invitation, "code") == entree.first) {
+        return !invitationVivante(invitation, maintenant);
+      }
+    }
+    return true;
+  });
+  auto& sessions = donnees.sessions;
+  // An hour past its 24 hours, a session's device has been told; it is forgotten.
+  std::erase_if(sessions, [&](const SessionWifi& s) {
+    return s.expire_le_ms + kGardeSessionExpireeMs < maintenant;
+  });
+  // Beyond the cap, closed sessions go first, oldest first; then the oldest open ones.
+  for (const bool fermeesSeulement : {true, false}) {
+    for (auto it = sessions.begin();
+         sessions.size() > kMaxSessionsGardees && it != sessions.end();) {
+      if (!fermeesSeulement || !sessionActive(*it, maintenant)) {
+        it = sessions.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+void noterOperationAppliquee(DonneesWifi& donnees, std::string op_uuid) {
+  donnees.applied_op_uuids.push_back(std::move(op_uuid));
+  while (donnees.applied_op_uuids.size() > kMaxOperationsAppliquees) {
+    donnees.applied_op_uuids.pop_front();
+  }
+}
+
 std::vector<SessionWifi> sessionsActives(const DonneesWifi& donnees, std::int64_t maintenant) {
   std::vector<SessionWifi> actives;
   for (const SessionWifi& session : donnees.sessions) {

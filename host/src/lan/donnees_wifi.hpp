@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lan/defis_connexion.hpp"
+#include "lan/instantane_prepare.hpp"
 #include "lan/json_wifi.hpp"
 #include "lan/limitation_connexion.hpp"
 
@@ -17,6 +20,11 @@ inline constexpr std::int64_t kDureeSessionMs = 86'400'000;       // 24 hours
 inline constexpr std::size_t kMaxOperationsAppliquees = 1000;
 inline constexpr std::uint16_t kPortWifiParDefaut = 47820;
 inline constexpr std::size_t kLongueurMaxLibelleAppareil = 80;  // characters
+// Sessions kept (revoked ones included, so a revoked device is told so); the oldest closed ones
+// go first beyond this.
+inline constexpr std::size_t kMaxSessionsGardees = 512;
+inline constexpr std::int64_t kIntervalleElagageMs = 10'000;
+inline constexpr std::int64_t kGardeSessionExpireeMs = 3'600'000;
 
 struct SessionWifi {
   std::string token;
@@ -54,19 +62,35 @@ struct DonneesWifi {
   std::uint64_t revision = 0;
   bool comptes_modifies = false;
   bool invitations_modifies = false;
+
+  // Acknowledged pull: what the last `tirer_mutations_wifi` answer carried, dropped only once the
+  // principal confirms that its store holds it (by sending that answer's `lot` back).
+  std::int64_t dernier_lot = 0;  // last lot number handed out (kept in the state file)
+  std::int64_t lot_livre = 0;    // lot of the last answer; 0 after a start
+  std::size_t mutations_livrees = 0;
+  std::optional<json> comptes_livres;  // the account list that answer carried, if any
+  std::optional<json> invitations_livrees;
   std::string ip = "127.0.0.1";
   std::uint16_t port = kPortWifiParDefaut;
-  LimitationConnexion limitation;
 
-  // `tables` and `tombstones` as sent by the snapshot route; rebuilt on demand after a change.
-  std::shared_ptr<const std::string> tables_serialisees;
-  std::shared_ptr<const std::string> tombstones_serialises;
+  // Guess throttling and log-in challenges, in memory only.
+  LimitationTentatives connexion_par_identifiant{kLimiteConnexionIdentifiant};
+  LimitationTentatives connexion_par_adresse{kLimiteParAdresse};
+  LimitationTentatives rejoindre_par_adresse{kLimiteParAdresse};
+  LimitationTentatives rejoindre_global{kLimiteRejoindreGlobale};
+  std::map<std::string, int, std::less<>> echecs_par_invitation;  // code → wrong codes seen
+  DefisConnexion defis;
+  // Key of the fake salts shown for unknown identifiers (hex); kept in the state file so that
+  // they do not change when the host restarts.
+  std::string secret_sel;
+  std::int64_t dernier_elagage_ms = 0;
+
+  // `tables` and `tombstones` as sent by the snapshot route, built at the first request after a
+  // change and shared by every answer of that revision.
+  std::shared_ptr<CorpsInstantane> corps_instantane;
 
   // Must follow every change of `tables` or `tombstones`.
-  void tablesModifiees() {
-    tables_serialisees.reset();
-    tombstones_serialises.reset();
-  }
+  void tablesModifiees() { corps_instantane.reset(); }
 };
 
 bool compteActif(const json& compte);
@@ -75,6 +99,17 @@ json comptePublic(const json& compte);
 // First account whose lower-cased `identifiant` equals `identifiant_minuscule`.
 json* trouverCompteParIdentifiant(DonneesWifi& donnees, const std::string& identifiant_minuscule);
 json* trouverCompteParId(DonneesWifi& donnees, const std::string& id);
+
+// "active" or "reservee" and not past its `expire_le_ms` (when that is a positive integer).
+bool invitationVivante(const json& invitation, std::int64_t maintenant);
+
+// Drops what has expired: challenges, forgotten throttle entries, counters of invitations no
+// longer live, sessions past their 24 hours, and the oldest closed sessions beyond
+// kMaxSessionsGardees. At most once every kIntervalleElagageMs unless `force`.
+void elaguerDonnees(DonneesWifi& donnees, std::int64_t maintenant, bool force = false);
+
+// Appends to applied_op_uuids, keeping the newest kMaxOperationsAppliquees.
+void noterOperationAppliquee(DonneesWifi& donnees, std::string op_uuid);
 
 std::vector<SessionWifi> sessionsActives(const DonneesWifi& donnees, std::int64_t maintenant);
 // StatutServeurWifi

@@ -69,9 +69,6 @@ Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapsho
   }
   if (actif_.load()) return Resultat::succes(statut());
 
-  // A listener left by an earlier stop sees the cleared flag within 30 ms.
-  if (ecouteur_.joinable()) ecouteur_.join();
-
   const PlagePorts plage = plagePortsWifi(static_cast<std::uint16_t>(port));
   reseau::SocketOuErreur ecoute;
   for (std::uint32_t p = plage.premier; p <= plage.dernier && !ecoute.ok(); ++p) {
@@ -104,6 +101,9 @@ Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapsho
 void EtatServeurWifi::arreter() {
   const std::lock_guard cycle(cycle_);
   actif_ = false;
+  // The listener sees the flag within 30 ms and closes its socket: once this returns, new
+  // connections are refused. Requests already being answered finish on their own threads.
+  if (ecouteur_.joinable()) ecouteur_.join();
 }
 
 std::string EtatServeurWifi::statut() {
@@ -123,13 +123,12 @@ Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
   return Resultat::succes(jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}}));
 }
 
-std::string EtatServeurWifi::tirerMutations() {
+std::string EtatServeurWifi::tirerMutations(std::int64_t acquitter) {
   const std::lock_guard garde(verrou_);
-  const bool aRendre =
-      !donnees_.mutations.empty() || donnees_.comptes_modifies || donnees_.invitations_modifies;
-  const json resultat = zobrix::tirerMutations(donnees_, maintenant());
-  // The file must not hand already-pulled changes back at the next start.
-  if (aRendre) (void)enregistrerEtat();  // a failure is in the journal
+  bool acquitte = false;
+  const json resultat = zobrix::tirerMutations(donnees_, acquitter, maintenant(), acquitte);
+  // Confirmed changes must not come back at the next start.
+  if (acquitte) (void)enregistrerEtat();  // a failure is in the journal
   return jsonCompact(resultat);
 }
 

@@ -48,14 +48,16 @@ class EtatServeurWifi {
 
   // demarrer_serveur_wifi: StatutServeurWifi as JSON text, or a French error.
   Resultat demarrer(std::int64_t port, const std::string& snapshot_json);
-  // arreter_serveur_wifi: clears the running flag; the listener closes within 30 ms.
+  // arreter_serveur_wifi: clears the running flag and returns once the listening socket is
+  // closed (within 30 ms).
   void arreter();
   // etat_serveur_wifi
   std::string statut();
   // maj_snapshot_wifi: {"ok":true,"revision":…} or "Snapshot JSON invalide : …".
   Resultat majSnapshot(const std::string& snapshot_json);
-  // tirer_mutations_wifi
-  std::string tirerMutations();
+  // tirer_mutations_wifi; `acquitter`: the `lot` of the previous answer, once the principal's
+  // store holds what it carried (0 confirms nothing).
+  std::string tirerMutations(std::int64_t acquitter = 0);
   // revoquer_session_wifi: fails when the revocation could not be written to the state file
   // (it would not survive a restart); the session is revoked in memory either way.
   Resultat revoquerSession(const std::string& token);
@@ -64,6 +66,8 @@ class EtatServeurWifi {
   ReponseHttp traiterRequete(const RequeteHttp& requete);
 
   [[nodiscard]] bool actif() const { return actif_.load(); }
+  // Connections being handled now (diagnostics, tests).
+  [[nodiscard]] int connexionsEnCours() { return connexions_->enCours(); }
   // Runs `f` on the guarded data under the lock (tests, diagnostics).
   template <typename F>
   auto avecDonnees(F&& f) {

@@ -22,13 +22,15 @@ Resultat enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::
   for (const SessionWifi& session : donnees.sessions) sessions.push_back(versJson(session));
   json operations = json::array();
   for (const std::string& op : donnees.applied_op_uuids) operations.push_back(op);
-  const std::string texte = jsonCompact(json{
-      {"sessions", std::move(sessions)},
-      {"applied_op_uuids", std::move(operations)},
-      {"revision", donnees.revision},
-      {"mutations", donnees.mutations},
-      {"comptes_maj", donnees.comptes_modifies ? donnees.comptes : json(nullptr)},
-      {"invitations_maj", donnees.invitations_modifies ? donnees.invitations : json(nullptr)}});
+  const std::string texte = jsonCompact(
+      json{{"sessions", std::move(sessions)},
+           {"applied_op_uuids", std::move(operations)},
+           {"revision", donnees.revision},
+           {"mutations", donnees.mutations},
+           {"comptes_maj", donnees.comptes_modifies ? donnees.comptes : json(nullptr)},
+           {"invitations_maj", donnees.invitations_modifies ? donnees.invitations : json(nullptr)},
+           {"secret_sel_hex", donnees.secret_sel},
+           {"dernier_lot", donnees.dernier_lot}});
   std::error_code erreur;
   std::filesystem::create_directories(fichier.parent_path(), erreur);
   if (erreur) return Resultat::echec(kPrefixeErreurEtatWifi + erreur.message());
@@ -58,8 +60,14 @@ void lireEtatWifi(DonneesWifi& donnees, const std::filesystem::path& fichier,
   donnees.applied_op_uuids.clear();
   if (const auto ops = etat.find("applied_op_uuids"); ops != etat.end() && ops->is_array()) {
     for (const json& op : *ops) {
-      if (op.is_string()) donnees.applied_op_uuids.push_back(op.get<std::string>());
+      if (op.is_string()) noterOperationAppliquee(donnees, op.get<std::string>());
     }
+  }
+  if (const auto lot = entierDe(etat, "dernier_lot"); lot && *lot > donnees.dernier_lot) {
+    donnees.dernier_lot = *lot;
+  }
+  if (const std::string secret = texteDe(etat, "secret_sel_hex"); !secret.empty()) {
+    donnees.secret_sel = secret;
   }
   if (const auto revision = entierDe(etat, "revision"); revision && *revision > 0) {
     donnees.revision = std::max(donnees.revision, static_cast<std::uint64_t>(*revision));

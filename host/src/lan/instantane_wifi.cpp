@@ -92,20 +92,40 @@ void appliquerInstantane(DonneesWifi& donnees, const json& instantane) {
   ++donnees.revision;
 }
 
-json tirerMutations(DonneesWifi& donnees, std::int64_t maintenant) {
+json tirerMutations(DonneesWifi& donnees, std::int64_t acquitter, std::int64_t maintenant,
+                    bool& acquitte) {
+  acquitte = false;
+  if (acquitter > 0 && acquitter == donnees.lot_livre) {
+    auto& file = donnees.mutations.get_ref<json::array_t&>();
+    const std::size_t confirmees = std::min(donnees.mutations_livrees, file.size());
+    file.erase(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(confirmees));
+    // A flag raised again after that answer stays: the newer change has not been delivered.
+    if (donnees.comptes_livres && *donnees.comptes_livres == donnees.comptes) {
+      donnees.comptes_modifies = false;
+    }
+    if (donnees.invitations_livrees && *donnees.invitations_livrees == donnees.invitations) {
+      donnees.invitations_modifies = false;
+    }
+    acquitte = confirmees > 0 || donnees.comptes_livres || donnees.invitations_livrees;
+  }
+  donnees.lot_livre = ++donnees.dernier_lot;
+  donnees.mutations_livrees = donnees.mutations.size();
+  donnees.comptes_livres =
+      donnees.comptes_modifies ? std::optional<json>(donnees.comptes) : std::nullopt;
+  donnees.invitations_livrees =
+      donnees.invitations_modifies ? std::optional<json>(donnees.invitations) : std::nullopt;
+
   json resultat = json::object();
-  resultat["mutations"] = std::move(donnees.mutations);
-  donnees.mutations = json::array();
-  resultat["comptes_maj"] = donnees.comptes_modifies ? donnees.comptes : json(nullptr);
-  resultat["invitations_maj"] = donnees.invitations_modifies ? donnees.invitations : json(nullptr);
-  donnees.comptes_modifies = false;
-  donnees.invitations_modifies = false;
+  resultat["mutations"] = donnees.mutations;
+  resultat["comptes_maj"] = donnees.comptes_livres.value_or(json(nullptr));
+  resultat["invitations_maj"] = donnees.invitations_livrees.value_or(json(nullptr));
   json sessions = json::array();
   for (const SessionWifi& session : sessionsActives(donnees, maintenant)) {
     sessions.push_back(versJson(session));
   }
   resultat["sessions"] = std::move(sessions);
   resultat["revision"] = donnees.revision;
+  resultat["lot"] = donnees.lot_livre;
   return resultat;
 }
 

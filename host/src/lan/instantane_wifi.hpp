@@ -14,9 +14,13 @@ void appliquerInstantane(DonneesWifi& donnees, const json& instantane);
 // Applies every queued change again, oldest first, to `tables`.
 void reappliquerMutationsEnAttente(DonneesWifi& donnees);
 
-// `tirer_mutations_wifi`: empties the queue and hands it over with the changed accounts and
-// invitations (null when unchanged), the active sessions and the revision.
-json tirerMutations(DonneesWifi& donnees, std::int64_t maintenant);
+// `tirer_mutations_wifi`. When `acquitter` is the `lot` of the previous answer, first drops what
+// that answer carried: its changes from the queue, and the changed-accounts and
+// changed-invitations flags unless the server changed them again since. Then hands over the whole
+// queue with the changed accounts and invitations (null when unchanged), the active sessions, the
+// revision and the new answer's `lot`. True in `acquitte` when something was dropped.
+json tirerMutations(DonneesWifi& donnees, std::int64_t acquitter, std::int64_t maintenant,
+                    bool& acquitte);
 
 // Removes every record with this `id` from a list of records.
 void retirerEnregistrements(json& liste, const std::string& id);

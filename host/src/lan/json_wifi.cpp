@@ -69,7 +69,7 @@ std::string jsonCompact(const json& valeur) {
 }
 
 ReponseHttp repondreJson(int statut, const json& valeur) {
-  return ReponseHttp{statut, std::string(kTypeJson), jsonCompact(valeur), {}};
+  return ReponseHttp{statut, std::string(kTypeJson), jsonCompact(valeur), {}, {}};
 }
 
 ReponseHttp repondreErreur(int statut, std::string_view message) {

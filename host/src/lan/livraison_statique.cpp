@@ -23,13 +23,14 @@ std::optional<ReponseHttp> chercherFichier(const TableRessources& ressources,
                                            const std::filesystem::path& dossier_dist,
                                            std::string_view relatif) {
   if (auto trouve = ressources.chercher(relatif)) {
-    return ReponseHttp{200, std::move(trouve->type_contenu), std::move(trouve->contenu), {}};
+    return ReponseHttp{200, std::move(trouve->type_contenu), std::move(trouve->contenu), {}, {}};
   }
   if (relatif.find('\0') != std::string_view::npos) return std::nullopt;
   const std::filesystem::path relatifChemin(std::string{relatif});
   if (relatifChemin.has_root_path()) return std::nullopt;  // "C:/…" would leave the folder
   if (auto octets = lireFichier(dossier_dist / relatifChemin)) {
-    return ReponseHttp{200, std::string(typeContenuPourChemin(relatif)), std::move(*octets), {}};
+    return ReponseHttp{
+        200, std::string(typeContenuPourChemin(relatif)), std::move(*octets), {}, {}};
   }
   return std::nullopt;
 }
@@ -38,7 +39,7 @@ ReponseHttp livrerPageInterface(const TableRessources& ressources,
                                 const std::filesystem::path& dossier_dist) {
   auto page = chercherFichier(ressources, dossier_dist, "index.html");
   if (!page) return reponseTexte(404, "index.html introuvable");
-  return ReponseHttp{200, std::string(kTypeHtml), insererMarqueur(std::move(page->corps)), {}};
+  return ReponseHttp{200, std::string(kTypeHtml), insererMarqueur(std::move(page->corps)), {}, {}};
 }
 
 }  // namespace

@@ -29,39 +29,50 @@ ReponseHttp EtatServeurWifi::traiterRequete(const RequeteHttp& requete) {
     return reponseTexte(405, "Method Not Allowed");
   }
 
-  // Parsing happens before the lock; the answer is complete when the lock is released.
+  // Parsing happens before the lock; the answer is built under it, except the snapshot's shared
+  // bulk, which is only joined (or compressed, once per revision) after it.
   const json corps = route == Route::Rejoindre || route == Route::Login || route == Route::Mutate
                          ? lireCorpsJson(requete.corps)
                          : json::object();
-  const std::lock_guard garde(verrou_);
-  const std::int64_t instant = maintenant();
   ResultatApi resultat;
-  switch (route) {
-    case Route::Info:
-      resultat = apiInfo(donnees_);
-      break;
-    case Route::Salt:
-      resultat = apiSalt(donnees_, requete.requete);
-      break;
-    case Route::Rejoindre:
-      resultat = apiRejoindre(donnees_, corps, instant);
-      break;
-    case Route::Login:
-      resultat = apiLogin(donnees_, corps, instant);
-      break;
-    case Route::Snapshot:
-      resultat = apiSnapshot(donnees_, requete.jeton_porteur, instant);
-      break;
-    case Route::Mutate:
-      resultat = apiMutate(donnees_, requete.jeton_porteur, corps, instant);
-      break;
-    case Route::Logout:
-      resultat = apiLogout(donnees_, requete.jeton_porteur);
-      break;
-    case Route::Aucune:
-      break;
+  {
+    const std::lock_guard garde(verrou_);
+    const std::int64_t instant = maintenant();
+    elaguerDonnees(donnees_, instant);
+    const std::string& adresse = requete.adresse_client;
+    switch (route) {
+      case Route::Info:
+        resultat = apiInfo(donnees_);
+        break;
+      case Route::Salt:
+        resultat = apiSalt(donnees_, requete.requete, adresse, instant);
+        break;
+      case Route::Rejoindre:
+        resultat = apiRejoindre(donnees_, corps, adresse, instant);
+        break;
+      case Route::Login:
+        resultat = apiLogin(donnees_, corps, adresse, instant);
+        break;
+      case Route::Snapshot:
+        resultat = apiSnapshot(donnees_, requete.jeton_porteur, requete.requete, instant);
+        break;
+      case Route::Mutate:
+        resultat = apiMutate(donnees_, requete.jeton_porteur, corps, instant);
+        break;
+      case Route::Logout:
+        resultat = apiLogout(donnees_, requete.jeton_porteur);
+        break;
+      case Route::Aucune:
+        break;
+    }
+    if (resultat.enregistrer_etat) (void)enregistrerEtat();  // a failure is in the journal
   }
-  if (resultat.enregistrer_etat) (void)enregistrerEtat();  // a failure is in the journal
+  if (resultat.instantane) {
+    // Joined and compressed outside the lock: a big snapshot never makes the others wait.
+    const std::string* encodages = requete.entete("accept-encoding");
+    return reponseInstantane(std::move(resultat.reponse.corps), *resultat.instantane,
+                             encodages != nullptr && accepteGzip(*encodages));
+  }
   return std::move(resultat.reponse);
 }
 

@@ -84,4 +84,14 @@ std::string parametreRequete(std::string_view requete, std::string_view nom) {
   }
 }
 
+std::optional<std::uint64_t> entierNonSigne(std::string_view texte) {
+  if (texte.empty() || texte.size() > 19) return std::nullopt;
+  std::uint64_t valeur = 0;
+  for (const char c : texte) {
+    if (c < '0' || c > '9') return std::nullopt;
+    valeur = valeur * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return valeur;
+}
+
 }  // namespace zobrix

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,7 @@ std::string isoDepuisMs(std::int64_t ms);
 // Value of the first "nom=valeur" part of a query (split at "&", then at the first "="),
 // URL-decoded; "" when no part has that name.
 std::string parametreRequete(std::string_view requete, std::string_view nom);
+// Decimal digits only (at most 19, no sign, no space); nothing for any other text.
+std::optional<std::uint64_t> entierNonSigne(std::string_view texte);
 
 }  // namespace zobrix

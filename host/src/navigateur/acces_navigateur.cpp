@@ -18,8 +18,11 @@ std::string enMinuscules(std::string_view texte) {
 }
 
 ReponseHttp refusJson(int statut, std::string_view message) {
-  return ReponseHttp{
-      statut, std::string(kTypeJson), enveloppeReponse(Resultat::echec(std::string(message))), {}};
+  return ReponseHttp{statut,
+                     std::string(kTypeJson),
+                     enveloppeReponse(Resultat::echec(std::string(message))),
+                     {},
+                     {}};
 }
 
 }  // namespace
@@ -44,13 +47,13 @@ ReponseHttp traiterRequeteNavigateur(const RequeteHttp& requete,
     }
     const std::string commande = requete.chemin.substr(kPrefixeIpc.size());
     const Resultat resultat = appelerDepuisTexte(*contexte.commandes, commande, requete.corps);
-    return ReponseHttp{200, std::string(kTypeJson), enveloppeReponse(resultat), {}};
+    return ReponseHttp{200, std::string(kTypeJson), enveloppeReponse(resultat), {}, {}};
   }
 
   if (requete.methode == "GET" || requete.methode == "HEAD") {
     auto trouvee = contexte.ressources->chercher(requete.chemin);
     if (!trouvee) return reponseTexte(404, "Not Found");
-    return ReponseHttp{200, std::move(trouvee->type_contenu), std::move(trouvee->contenu), {}};
+    return ReponseHttp{200, std::move(trouvee->type_contenu), std::move(trouvee->contenu), {}, {}};
   }
   return reponseTexte(405, "Method Not Allowed");
 }

@@ -6,7 +6,7 @@ namespace zobrix {
 namespace {
 
 TEST(ReponseHttp, QuatreEntetesExactementEtRaisons) {
-  EXPECT_EQ(serialiserReponse(ReponseHttp{409, std::string(kTypeJson), "{\"ok\":false}", {}}),
+  EXPECT_EQ(serialiserReponse(ReponseHttp{409, std::string(kTypeJson), "{\"ok\":false}", {}, {}}),
             "HTTP/1.1 409 Conflict\r\n"
             "Content-Type: application/json; charset=utf-8\r\n"
             "Content-Length: 12\r\n"
@@ -29,9 +29,38 @@ TEST(ReponseHttp, QuatreEntetesExactementEtRaisons) {
              {404, "Not Found"},
              {405, "Method Not Allowed"},
              {409, "Conflict"},
+             {413, "Payload Too Large"},
+             {429, "Too Many Requests"},
              {500, "Internal Server Error"},
              {418, "Internal Server Error"}};
   for (const auto& c : cas) EXPECT_EQ(raisonStatut(c.code), c.raison) << c.code;
+}
+
+TEST(ReponseHttp, CorpsCompresseAnnonce) {
+  ReponseHttp reponse = reponseTexte(200, "xyz");
+  reponse.encodage = "gzip";
+  EXPECT_NE(serialiserTeteReponse(reponse).find("\r\nContent-Encoding: gzip\r\n"),
+            std::string::npos);
+}
+
+TEST(ReponseHttp, AcceptationDeGzip) {
+  const struct {
+    const char* valeur;
+    bool accepte;
+  } cas[] = {{"gzip", true},
+             {"GZip", true},
+             {"deflate, gzip", true},
+             {"gzip;q=0.5", true},
+             {"gzip ; q=1", true},
+             {"br,gzip;q=0.001", true},
+             {"gzip;q=0", false},
+             {"gzip; q=0.000", false},
+             {"x-gzip", false},
+             {"deflate, br", false},
+             {"", false},
+             {"gzipx", false},
+             {"*", false}};
+  for (const auto& c : cas) EXPECT_EQ(accepteGzip(c.valeur), c.accepte) << c.valeur;
 }
 
 TEST(ReponseHttp, LongueurEnOctetsPasEnCaracteres) {

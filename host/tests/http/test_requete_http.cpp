@@ -175,5 +175,28 @@ TEST(LecteurRequete, TeteTropLongueSansLigneVideRejetee) {
   EXPECT_EQ(juste.etat(), LecteurRequete::Etat::Complete);
 }
 
+TEST(LecteurRequete, CorpsAnnonceAuDelaDuPlafondNonLu) {
+  const struct {
+    std::string longueur;
+    LecteurRequete::Etat etat;
+  } cas[] = {{"100", LecteurRequete::Etat::Complete},
+             {"101", LecteurRequete::Etat::TropVolumineuse},
+             {"99999999999999999999999", LecteurRequete::Etat::Complete},  // unreadable: 0
+             {"18446744073709551615", LecteurRequete::Etat::TropVolumineuse}};
+  for (const auto& c : cas) {
+    LecteurRequete lecteur(100);
+    const std::string octets =
+        "POST / HTTP/1.1\r\nContent-Length: " + c.longueur + "\r\n\r\n" + std::string(100, 'x');
+    EXPECT_EQ(lecteur.ajouter(octets), c.etat) << c.longueur;
+    EXPECT_EQ(lecteur.requete().corps_trop_volumineux,
+              c.etat == LecteurRequete::Etat::TropVolumineuse);
+    if (c.etat == LecteurRequete::Etat::TropVolumineuse) {
+      EXPECT_EQ(lecteur.requete().corps, "");
+      EXPECT_EQ(lecteur.ajouter("encore"), LecteurRequete::Etat::TropVolumineuse);
+      EXPECT_EQ(lecteur.finFlux(), LecteurRequete::Etat::TropVolumineuse);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zobrix

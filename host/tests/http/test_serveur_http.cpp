@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "client_brut.hpp"
 #include "http/serveur_http.hpp"
@@ -17,7 +18,9 @@ using namespace std::chrono_literals;
 class ServeurTest {
  public:
   explicit ServeurTest(GestionnaireHttp gestionnaire,
-                       std::uint64_t plafond_corps = kTailleMaxCorpsHttp) {
+                       std::uint64_t plafond_corps = kTailleMaxCorpsHttp,
+                       int max_connexions = kMaxConnexionsHttp)
+      : suivi_(std::make_shared<SuiviConnexions>(max_connexions)) {
     reseau::initialiserReseau();
     auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
     EXPECT_TRUE(ecoute.ok()) << ecoute.erreur;
@@ -38,7 +41,7 @@ class ServeurTest {
 
  private:
   std::atomic<bool> actif_{true};
-  std::shared_ptr<SuiviConnexions> suivi_ = std::make_shared<SuiviConnexions>();
+  std::shared_ptr<SuiviConnexions> suivi_;
   std::uint16_t port_ = 0;
   std::thread fil_;
 };
@@ -90,28 +93,69 @@ TEST(ServeurHttp, CorpsCourtTraiteAvecCeQuiEstArrive) {
   EXPECT_EQ(reponse.corps(), "POST|/c||-||abc");
 }
 
-TEST(ServeurHttp, CorpsPlafonneParLEcoute) {
-  // Content-Length 5 MiB; the default cap stops reading at 4 MiB, a larger one takes it all.
+TEST(ServeurHttp, CorpsAuDelaDuPlafondRefuseSansEtreLu) {
+  // Content-Length 5 MiB: above the default cap it is refused with a 413 (the handler never sees
+  // it, and the peer reads the answer although it sent everything); a larger cap takes it all.
   const std::size_t annonce = 5U * 1024 * 1024;
   const struct {
     std::uint64_t plafond;
-    std::size_t envoyes;
-    std::string attendu;
+    int statut;
+    std::string corps;
   } cas[] = {
-      {kTailleMaxCorpsHttp, kTailleMaxCorpsHttp, "4194304|4194304"},
-      {64U * 1024 * 1024, annonce, "5242880|5242880"},
+      {kTailleMaxCorpsHttp, 413,
+       "{\"ok\":false,\"erreur\":\"Requête trop volumineuse : la taille maximale acceptée est de "
+       "4 Mo.\"}"},
+      {1000, 413,
+       "{\"ok\":false,\"erreur\":\"Requête trop volumineuse : la taille maximale acceptée est de "
+       "1000 octets.\"}"},
+      {64U * 1024 * 1024, 200, "5242880|5242880"},
   };
   for (const auto& c : cas) {
+    std::atomic<int> appels{0};
     ServeurTest serveur(
-        [](const RequeteHttp& r) {
+        [&](const RequeteHttp& r) {
+          ++appels;
           return reponseTexte(
               200, std::to_string(r.longueur_contenu) + "|" + std::to_string(r.corps.size()));
         },
         c.plafond);
     const std::string requete = "POST /f HTTP/1.1\r\nContent-Length: " + std::to_string(annonce) +
-                                "\r\n\r\n" + std::string(c.envoyes, 'o');
-    EXPECT_EQ(test::echangerBrut(serveur.port(), requete).corps(), c.attendu) << c.plafond;
+                                "\r\n\r\n" + std::string(annonce, 'o');
+    const auto reponse = test::echangerBrut(serveur.port(), requete);
+    EXPECT_EQ(reponse.statut(), c.statut) << c.plafond;
+    EXPECT_EQ(reponse.corps(), c.corps) << c.plafond;
+    EXPECT_EQ(appels.load(), c.statut == 200 ? 1 : 0);
   }
+  // Announced at the cap exactly: read and handled.
+  ServeurTest serveur([](const RequeteHttp& r) { return reponseTexte(200, r.corps); }, 3);
+  EXPECT_EQ(
+      test::echangerBrut(serveur.port(), "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc").corps(),
+      "abc");
+}
+
+TEST(ServeurHttp, AuPlafondLaConnexionMuetteLaPlusAncienneCedeSaPlace) {
+  ServeurTest serveur(echo, kTailleMaxCorpsHttp, 4);
+  std::vector<reseau::Socket> muettes;
+  for (int i = 0; i < 4; ++i) {
+    auto s = reseau::connecterTcp("127.0.0.1", serveur.port());
+    ASSERT_TRUE(s.ok());
+    muettes.push_back(std::move(s.socket));
+    std::this_thread::sleep_for(20ms);  // accepted in this order
+  }
+  // A fifth connection with a request: served, and the first silent one was closed for it.
+  EXPECT_EQ(test::echangerBrut(serveur.port(), test::requeteHttp("GET", "/x")).statut(), 200);
+  char octet = 0;
+  reseau::definirDelais(muettes[0], 5s);
+  EXPECT_EQ(reseau::recevoir(muettes[0], &octet, 1), 0);
+  // One that has sent half a head is still "silent": once the cap is reached again, the next
+  // newcomer pushes it out, being the oldest.
+  reseau::envoyerTout(muettes[1], "GET /a HTTP/1.1\r\n");
+  auto encore = reseau::connecterTcp("127.0.0.1", serveur.port());
+  ASSERT_TRUE(encore.ok());
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(test::echangerBrut(serveur.port(), test::requeteHttp("GET", "/y")).statut(), 200);
+  reseau::definirDelais(muettes[1], 5s);
+  EXPECT_LE(reseau::recevoir(muettes[1], &octet, 1), 0);
 }
 
 TEST(ServeurHttp, GestionnaireQuiLeveDonne500) {

@@ -15,7 +15,9 @@
 #include "client_brut.hpp"
 #include "compression_essai.hpp"
 #include "lan/etat_serveur_wifi.hpp"
+#include "lan/hmac_sha256.hpp"
 #include "lan/json_wifi.hpp"
+#include "lan/preuve_connexion.hpp"
 
 namespace zobrix::test {
 
@@ -97,8 +99,8 @@ class BancWifi {
   }
 
   Reponse envoyer(std::string_view methode, std::string_view cible, const std::string& corps = {},
-                  const std::string& jeton = {}) const {
-    const std::string entetes = jeton.empty() ? "" : "Authorization: Bearer " + jeton + "\r\n";
+                  const std::string& jeton = {}, std::string entetes = {}) const {
+    if (!jeton.empty()) entetes += "Authorization: Bearer " + jeton + "\r\n";
     const auto brut = echangerBrut(port, requeteHttp(methode, cible, corps, entetes));
     Reponse reponse{brut.statut(), json::parse(brut.corps(), nullptr, false), brut.octets};
     return reponse;
@@ -112,6 +114,12 @@ class BancWifi {
   }
 
   EtatServeurWifi& etat() { return *etat_; }
+  // Pulls, then confirms that answer as the principal does once its store holds it.
+  json tirerEtAcquitter() {
+    const json tirage = json::parse(etat_->tirerMutations());
+    etat_->tirerMutations(tirage["lot"].get<std::int64_t>());
+    return tirage;
+  }
   const std::filesystem::path& dossier() const { return dossier_; }
   void garderDossier() { nettoyer_ = false; }
 
@@ -125,6 +133,9 @@ class BancWifi {
   std::unique_ptr<EtatServeurWifi> etat_;
 };
 
+// The fingerprint the fixture stores for a text: 64 hex digits, like a real PBKDF2 result.
+inline std::string empreinte(const std::string& texte) { return versHexa(sha256(texte)); }
+
 // A snapshot like the one the principal pushes: an owner, three collaborators, one invitation.
 inline json instantaneEssai() {
   const auto compte = [](std::string id, std::string identifiant, std::string role, bool actif,
@@ -135,8 +146,8 @@ inline json instantaneEssai() {
                 {"role", role},
                 {"actif", actif},
                 {"sel_hex", "sel-" + id},
-                {"pin_hash_hex", "pin-" + id},
-                {"mot_de_passe_hash_hex", mdp},
+                {"pin_hash_hex", empreinte("pin-" + id)},
+                {"mot_de_passe_hash_hex", mdp.empty() ? "" : empreinte(mdp)},
                 {"premier_acces", premier}};
   };
   return json{
@@ -163,16 +174,31 @@ inline json instantaneEssai() {
       {"tombstones", json::array()}};
 }
 
-inline json identifiants(const std::string& id, const std::string& identifiant) {
+// A challenge from the salt route ("" when refused).
+inline std::string defiPour(const BancWifi& banc, const std::string& identifiant) {
+  return banc.envoyer("GET", "/api/wifi/salt?identifiant=" + identifiant).corps.value("defi", "");
+}
+
+// A log-in body as a phone builds it: a fresh challenge and the proofs of both fingerprints.
+inline json corpsConnexion(const BancWifi& banc, const std::string& identifiant,
+                           const std::string& pin_hex, const std::string& mdp_hex) {
+  const std::string defi = defiPour(banc, identifiant);
   return json{{"identifiant", identifiant},
-              {"pin_hash_hex", "pin-" + id},
-              {"mot_de_passe_hash_hex", "mdp-" + id}};
+              {"defi", defi},
+              {"preuve_pin_hex", preuveAttendue(pin_hex, defi)},
+              {"preuve_mdp_hex", mdp_hex.empty() ? "" : preuveAttendue(mdp_hex, defi)}};
+}
+
+// The log-in body of fixture account `id` with its own PIN and password.
+inline json identifiants(const BancWifi& banc, const std::string& id,
+                         const std::string& identifiant) {
+  return corpsConnexion(banc, identifiant, empreinte("pin-" + id), empreinte("mdp-" + id));
 }
 
 // Logs in and returns the token ("" on failure).
 inline std::string ouvrirSession(const BancWifi& banc, const std::string& id,
                                  const std::string& identifiant) {
-  const Reponse r = banc.post("/api/wifi/login", identifiants(id, identifiant));
+  const Reponse r = banc.post("/api/wifi/login", identifiants(banc, id, identifiant));
   EXPECT_EQ(r.statut, 200) << r.brut;
   return r.corps.value("token", "");
 }

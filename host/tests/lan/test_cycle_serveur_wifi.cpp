@@ -1,7 +1,7 @@
 // Start, stop, status, port choice, advertised address, state file, commands.
 #include <cstdlib>
 #include <fstream>
-#include <thread>
+#include <vector>
 
 #include "banc_essai_wifi.hpp"
 #include "commandes/table_commandes.hpp"
@@ -137,11 +137,34 @@ TEST(CycleServeurWifi, ArretPuisRedemarrageGardeLEtat) {
 
   banc.etat().arreter();
   EXPECT_EQ(json::parse(banc.etat().statut())["url_base"], "");
-  std::this_thread::sleep_for(70ms);
-  EXPECT_FALSE(reseau::connecterTcp("127.0.0.1", banc.port).ok());
+  EXPECT_FALSE(reseau::connecterTcp("127.0.0.1", banc.port).ok());  // closed before returning
 
   banc.demarrer(instantaneEssai());
   EXPECT_EQ(banc.envoyer("GET", "/api/wifi/snapshot", "", jeton).corps["revision"], 3);
+}
+
+TEST(CycleServeurWifi, CinqCentsConnexionsMuettesNEmpechentPasDeServirUnTelephone) {
+  BancWifi banc;
+  banc.demarrer(instantaneEssai());
+  const std::string jeton = ouvrirSession(banc, "c1", "jean");
+  std::vector<reseau::Socket> muettes;
+  for (int i = 0; i < 500; ++i) {
+    auto s = reseau::connecterTcp("127.0.0.1", banc.port);
+    ASSERT_TRUE(s.ok()) << i << " " << s.erreur;
+    muettes.push_back(std::move(s.socket));
+  }
+  // A phone polling as usual is answered every time, and the server never holds more than its
+  // cap of connections.
+  for (int i = 0; i < 20; ++i) {
+    const Reponse r = banc.envoyer("GET", "/api/wifi/snapshot?revision=1", "", jeton);
+    ASSERT_EQ(r.statut, 200) << i << " " << r.brut;
+    EXPECT_EQ(r.corps["inchange"], true);
+    EXPECT_LE(banc.etat().connexionsEnCours(), kMaxConnexionsHttp);
+  }
+  // The oldest silent connections were the ones closed.
+  char octet = 0;
+  reseau::definirDelais(muettes.front(), std::chrono::seconds(5));
+  EXPECT_LE(reseau::recevoir(muettes.front(), &octet, 1), 0);
 }
 
 TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
@@ -175,12 +198,19 @@ TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
   EXPECT_EQ(instantane.corps["tables"]["chantiers_peinture"].size(), 2u);
   EXPECT_EQ(banc.post("/api/wifi/mutate", upsert, jeton).corps["idempotent"], true);
 
-  const json tirage = json::parse(banc.etat().tirerMutations());
-  ASSERT_EQ(tirage["mutations"].size(), 1u);
+  // Pulled but not confirmed (the principal's window closed first): it comes back after a
+  // restart, as often as it takes.
+  for (int redemarrage = 0; redemarrage < 2; ++redemarrage) {
+    const json tirage = json::parse(banc.etat().tirerMutations());
+    ASSERT_EQ(tirage["mutations"].size(), 1u);
+    EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "op-x");
+    banc.redemarrerProcessus();
+    banc.demarrer(instantaneEssai());
+  }
+  // Confirmed: the file lets it go, and another restart brings nothing back.
+  const json tirage = banc.tirerEtAcquitter();
   EXPECT_EQ(tirage["mutations"][0]["op_uuid"], "op-x");
   EXPECT_TRUE(json::parse(std::ifstream(banc.fichierEtat()))["mutations"].empty());
-
-  // Pulled: another restart brings nothing back.
   banc.redemarrerProcessus();
   banc.demarrer(instantaneEssai());
   EXPECT_TRUE(json::parse(banc.etat().tirerMutations())["mutations"].empty());
@@ -189,29 +219,29 @@ TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
 TEST(CycleServeurWifi, PremierAccesEtInvitationConsommeeSurviventAuRedemarrage) {
   BancWifi banc;
   banc.demarrer(instantaneEssai());
-  json premier = identifiants("c2", "awa");
+  json premier = identifiants(banc, "c2", "awa");
   premier["nouveau_sel_hex"] = "nouveau-sel";
-  premier["nouveau_pin_hash_hex"] = "nouveau-pin";
-  premier["nouveau_mdp_hash_hex"] = "nouveau-mdp";
+  premier["nouveau_pin_hash_hex"] = empreinte("nouveau-pin");
+  premier["nouveau_mdp_hash_hex"] = empreinte("nouveau-mdp");
   premier["code_invite"] = "123456";
   ASSERT_EQ(banc.post("/api/wifi/login", premier).statut, 200);
-  const json nouveaux = {{"identifiant", "awa"},
-                         {"pin_hash_hex", "nouveau-pin"},
-                         {"mot_de_passe_hash_hex", "nouveau-mdp"}};
+  const auto nouveaux = [&] {
+    return corpsConnexion(banc, "awa", empreinte("nouveau-pin"), empreinte("nouveau-mdp"));
+  };
 
   // The host dies before the principal pulled; its unchanged snapshot comes back at start.
   banc.redemarrerProcessus();
   banc.demarrer(instantaneEssai());
-  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 200);
-  EXPECT_EQ(banc.post("/api/wifi/login", identifiants("c2", "awa")).statut, 401);
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux()).statut, 200);
+  EXPECT_EQ(banc.post("/api/wifi/login", identifiants(banc, "c2", "awa")).statut, 401);
   EXPECT_EQ(banc.post("/api/wifi/rejoindre", {{"code", "123456"}}).corps["erreur"],
             "Cette invitation a déjà été utilisée.");
   // A snapshot pushed before the pull keeps protecting them.
   ASSERT_TRUE(banc.etat().majSnapshot(jsonCompact(instantaneEssai())).ok);
-  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 200);
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux()).statut, 200);
 
-  const json tirage = json::parse(banc.etat().tirerMutations());
-  EXPECT_EQ(tirage["comptes_maj"][2]["pin_hash_hex"], "nouveau-pin");
+  const json tirage = banc.tirerEtAcquitter();
+  EXPECT_EQ(tirage["comptes_maj"][2]["pin_hash_hex"], empreinte("nouveau-pin"));
   EXPECT_EQ(tirage["comptes_maj"][2]["premier_acces"], false);
   EXPECT_EQ(tirage["invitations_maj"][0]["statut"], "consommee");
   const json fichier = json::parse(std::ifstream(banc.fichierEtat()));
@@ -224,7 +254,7 @@ TEST(CycleServeurWifi, PremierAccesEtInvitationConsommeeSurviventAuRedemarrage) 
   const json apres = json::parse(banc.etat().tirerMutations());
   EXPECT_TRUE(apres["comptes_maj"].is_null());
   EXPECT_TRUE(apres["invitations_maj"].is_null());
-  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux).statut, 401);
+  EXPECT_EQ(banc.post("/api/wifi/login", nouveaux()).statut, 401);
 }
 
 TEST(CycleServeurWifi, RedemarrageRepartDeLActiviteDuFichier) {
@@ -323,7 +353,12 @@ TEST(CommandesWifi, LesSixCommandes) {
                           {"comptes_maj", nullptr},
                           {"invitations_maj", nullptr},
                           {"sessions", json::array()},
-                          {"revision", 2}}));
+                          {"revision", 2},
+                          {"lot", tirage["lot"]}}));
+  const Resultat acquitte = table.appeler("tirer_mutations_wifi", {{"acquitter", tirage["lot"]}});
+  EXPECT_EQ(json::parse(*acquitte.texte)["lot"], tirage["lot"].get<int>() + 1);
+  EXPECT_EQ(table.appeler("tirer_mutations_wifi", {{"acquitter", "1"}}).erreur,
+            "Argument acquitter invalide : nombre entier attendu.");
   EXPECT_TRUE(table.appeler("arreter_serveur_wifi", json::object()).ok);
   EXPECT_EQ(json::parse(banc.etat().statut())["actif"], false);
 }

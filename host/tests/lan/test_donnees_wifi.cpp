@@ -1,4 +1,6 @@
 // Routes of an open session: session check, snapshot, changes.
+#include <zlib.h>
+
 #include "banc_essai_wifi.hpp"
 
 namespace zobrix::test {
@@ -90,7 +92,8 @@ TEST_F(DonneesWifiEssai, InstantaneDuCollaborateur) {
   EXPECT_EQ(r.corps["tables"], attendu["tables"]);
   EXPECT_EQ(r.corps["tombstones"], json::array());
   EXPECT_EQ(r.corps["compte"], comptePublic(attendu["comptes"][1]));
-  EXPECT_EQ(r.brut.find("pin-"), std::string::npos);  // no fingerprint, no other account
+  EXPECT_EQ(r.brut.find(empreinte("pin-c1")), std::string::npos);  // no fingerprint
+  EXPECT_EQ(r.brut.find("sel-c1"), std::string::npos);
   EXPECT_EQ(r.brut.find("Nom c2"), std::string::npos);
   EXPECT_EQ(r.brut.find("123456"), std::string::npos);  // no invitation
 
@@ -101,10 +104,65 @@ TEST_F(DonneesWifiEssai, InstantaneDuCollaborateur) {
   EXPECT_EQ(apres.corps["tables"]["chantiers_peinture"].size(), 2u);
 }
 
+std::string decompresserGzip(const std::string& octets) {
+  z_stream flux{};
+  EXPECT_EQ(inflateInit2(&flux, 16 + MAX_WBITS), Z_OK);
+  std::string sortie;
+  char tampon[65536];
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
+  flux.avail_in = static_cast<uInt>(octets.size());
+  int etat = Z_OK;
+  while (etat == Z_OK) {
+    flux.next_out = reinterpret_cast<Bytef*>(tampon);
+    flux.avail_out = sizeof tampon;
+    etat = inflate(&flux, Z_NO_FLUSH);
+    sortie.append(tampon, sizeof tampon - flux.avail_out);
+  }
+  EXPECT_EQ(etat, Z_STREAM_END);  // the trailer's CRC and length were checked too
+  EXPECT_EQ(flux.avail_in, 0u);
+  inflateEnd(&flux);
+  return sortie;
+}
+
+TEST_F(DonneesWifiEssai, RevisionDejaConnueEtCorpsCompresse) {
+  const std::string jeton = ouvrirSession(banc, "c1", "jean");
+  const auto instantane = [&](const std::string& requete, const std::string& entetes = {}) {
+    return echangerBrut(banc.port,
+                        requeteHttp("GET", "/api/wifi/snapshot" + requete, {},
+                                    "Authorization: Bearer " + jeton + "\r\n" + entetes));
+  };
+  const ReponseBrute complet = instantane("");
+  ASSERT_EQ(complet.statut(), 200);
+  // The revision the device holds: three keys, after the same session check.
+  EXPECT_EQ(json::parse(instantane("?revision=1").corps()),
+            (json{{"ok", true}, {"inchange", true}, {"revision", 1}}));
+  for (const char* autre : {"?revision=0", "?revision=2", "?revision=1x", "?revision=", "?r=1",
+                            "?revision=-1", "?revision=99999999999999999999"}) {
+    EXPECT_EQ(instantane(autre).corps(), complet.corps()) << autre;
+  }
+
+  // Compressed for a device that accepts it: the same bytes once inflated, again after a change.
+  for (int tour = 0; tour < 2; ++tour) {
+    const ReponseBrute identite = instantane("");
+    const ReponseBrute gzip = instantane("", "Accept-Encoding: deflate, GZIP;q=0.8\r\n");
+    EXPECT_EQ(gzip.entete("Content-Encoding"), "gzip");
+    EXPECT_EQ(gzip.entete("Content-Length"), std::to_string(gzip.corps().size()));
+    EXPECT_EQ(decompresserGzip(gzip.corps()), identite.corps()) << tour;
+    EXPECT_EQ(instantane("", "Accept-Encoding: br, gzip;q=0\r\n").entete("Content-Encoding"), "");
+    EXPECT_EQ(identite.entete("Content-Encoding"), "");
+    ASSERT_EQ(muter(jeton, upsert("op-" + std::to_string(tour), "r9")).statut, 200);
+  }
+
+  banc.etat().revoquerSession(jeton);
+  const ReponseBrute refus = instantane("?revision=3");
+  EXPECT_EQ(refus.statut(), 401);
+  EXPECT_EQ(json::parse(refus.corps())["erreur"], "Session révoquée par le Propriétaire.");
+}
+
 TEST_F(DonneesWifiEssai, RefusDeMutationDansLOrdre) {
   const std::string lecteur = ouvrirSession(banc, "c3", "lea");
   const std::string gestionnaire = ouvrirSession(banc, "c1", "jean");
-  json corpsAwa = identifiants("c2", "awa");
+  json corpsAwa = identifiants(banc, "c2", "awa");
   corpsAwa.update(
       json{{"nouveau_sel_hex", "s"}, {"nouveau_pin_hash_hex", "p"}, {"nouveau_mdp_hash_hex", "m"}});
   const std::string operateur = banc.post("/api/wifi/login", corpsAwa).corps.value("token", "");
@@ -159,7 +217,8 @@ TEST_F(DonneesWifiEssai, RefusDeMutationDansLOrdre) {
     EXPECT_EQ(r.corps, (json{{"ok", false}, {"erreur", c.erreur}})) << c.nom;
   }
   EXPECT_EQ(json::parse(banc.etat().statut())["revision"], 1);  // no refusal changed anything
-  EXPECT_TRUE(json::parse(banc.etat().tirerMutations())["mutations"].empty());
+  // Confirmed: the first access of awa no longer protects the accounts from the next push.
+  EXPECT_TRUE(banc.tirerEtAcquitter()["mutations"].empty());
 
   // A snapshot that makes the manager a reader: refused although the session said otherwise.
   json instantane = instantaneEssai();
@@ -247,7 +306,7 @@ TEST_F(DonneesWifiEssai, RepetitionIdempotenteEtSuppression) {
   ASSERT_EQ(muter(jeton, upsert("op-2", "r1")).statut, 200);
   EXPECT_EQ(banc.envoyer("GET", "/api/wifi/snapshot", "", jeton).corps["tombstones"].size(), 1u);
 
-  const json tirage = json::parse(banc.etat().tirerMutations());
+  const json tirage = banc.tirerEtAcquitter();
   ASSERT_EQ(tirage["mutations"].size(), 4u);  // op-1 once
   EXPECT_EQ(tirage["mutations"][1], (json{{"op_uuid", "d1"},
                                           {"type", "delete"},

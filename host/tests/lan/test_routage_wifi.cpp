@@ -54,7 +54,7 @@ TEST(RoutageWifi, MethodesEtChemins) {
   // "Content-Length: abc" is 0: the log-in body is ignored.
   const auto ignore =
       echangerBrut(banc.port, "POST /api/wifi/login HTTP/1.1\r\nContent-Length: abc\r\n\r\n" +
-                                  jsonCompact(identifiants("c1", "jean")));
+                                  jsonCompact(identifiants(banc, "c1", "jean")));
   EXPECT_EQ(ignore.statut(), 401);
 }
 

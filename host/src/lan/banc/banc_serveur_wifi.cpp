@@ -11,10 +11,13 @@
 
 #include "lan/etat_serveur_wifi.hpp"
 #include "lan/json_wifi.hpp"
+#include "lan/preuve_connexion.hpp"
 
 using namespace zobrix;
 
 namespace {
+
+const std::string kEmpreinteBanc(64, 'a');
 
 json instantaneGenere(int parTable) {
   json tables = json::object();
@@ -45,7 +48,7 @@ json instantaneGenere(int parTable) {
                                             {"identifiant", "banc"},
                                             {"role", "gestionnaire"},
                                             {"actif", true},
-                                            {"pin_hash_hex", "ab"}}})},
+                                            {"pin_hash_hex", kEmpreinteBanc}}})},
               {"invitations", json::array()},
               {"tables", std::move(tables)},
               {"tombstones", json::array()}};
@@ -69,10 +72,18 @@ int main(int argc, char** argv) {
     std::cerr << demarrage.erreur << "\n";
     return 1;
   }
+  // Log-in as a phone does it: a challenge from the salt route, then the proof.
+  RequeteHttp sel;
+  sel.methode = "GET";
+  sel.chemin = "/api/wifi/salt";
+  sel.requete = "identifiant=banc";
+  const std::string defi = json::parse(etat.traiterRequete(sel).corps).value("defi", "");
   RequeteHttp connexion;
   connexion.methode = "POST";
   connexion.chemin = "/api/wifi/login";
-  connexion.corps = R"({"identifiant":"banc","pin_hash_hex":"ab"})";
+  connexion.corps = jsonCompact(json{{"identifiant", "banc"},
+                                     {"defi", defi},
+                                     {"preuve_pin_hex", preuveAttendue(kEmpreinteBanc, defi)}});
   const json session = json::parse(etat.traiterRequete(connexion).corps);
   RequeteHttp instantane;
   instantane.methode = "GET";
