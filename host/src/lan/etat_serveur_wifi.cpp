@@ -48,12 +48,23 @@ std::optional<std::filesystem::path> EtatServeurWifi::fichierEtat() const {
   return cheminFichierEtatWifi(*base, donnees_.identifiant_paquet);
 }
 
-Resultat EtatServeurWifi::enregistrerEtat() {
-  const auto fichier = fichierEtat();
-  if (!fichier) return Resultat::succes();
-  Resultat ecriture = enregistrerEtatWifi(donnees_, *fichier);
-  if (!ecriture.ok) options_.journal(ecriture.erreur);
-  return ecriture;
+std::optional<EtatServeurWifi::EcritureEtat> EtatServeurWifi::preparerEcritureEtat() {
+  auto fichier = fichierEtat();
+  if (!fichier) return std::nullopt;
+  return EcritureEtat{std::move(*fichier), texteEtatWifi(donnees_), ++numero_etat_};
+}
+
+Resultat EtatServeurWifi::ecrireEtat(const std::optional<EcritureEtat>& ecriture) {
+  if (!ecriture) return Resultat::succes();
+  const std::lock_guard garde(ecriture_etat_);
+  if (ecriture->numero <= numero_ecrit_) return Resultat::succes();
+  Resultat resultat = ecrireEtatWifi(ecriture->fichier, ecriture->texte);
+  if (resultat.ok) {
+    numero_ecrit_ = ecriture->numero;
+  } else {
+    options_.journal(resultat.erreur);
+  }
+  return resultat;
 }
 
 Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapshot_json) {
@@ -124,18 +135,28 @@ Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
 }
 
 std::string EtatServeurWifi::tirerMutations(std::int64_t acquitter) {
-  const std::lock_guard garde(verrou_);
-  bool acquitte = false;
-  const json resultat = zobrix::tirerMutations(donnees_, acquitter, maintenant(), acquitte);
-  // Confirmed changes must not come back at the next start.
-  if (acquitte) (void)enregistrerEtat();  // a failure is in the journal
-  return jsonCompact(resultat);
+  std::optional<EcritureEtat> ecriture;
+  std::string texte;
+  {
+    const std::lock_guard garde(verrou_);
+    bool acquitte = false;
+    const json resultat = zobrix::tirerMutations(donnees_, acquitter, maintenant(), acquitte);
+    // Confirmed changes must not come back at the next start.
+    if (acquitte) ecriture = preparerEcritureEtat();
+    texte = jsonCompact(resultat);
+  }
+  (void)ecrireEtat(ecriture);  // a failure is in the journal
+  return texte;
 }
 
 Resultat EtatServeurWifi::revoquerSession(const std::string& token) {
-  const std::lock_guard garde(verrou_);
-  revoquerSessionsParJeton(donnees_, token);
-  return enregistrerEtat();
+  std::optional<EcritureEtat> ecriture;
+  {
+    const std::lock_guard garde(verrou_);
+    revoquerSessionsParJeton(donnees_, token);
+    ecriture = preparerEcritureEtat();
+  }
+  return ecrireEtat(ecriture);
 }
 
 }  // namespace zobrix

@@ -79,15 +79,29 @@ class EtatServeurWifi {
   [[nodiscard]] std::int64_t maintenant() const;
   // The state file of the current package identifier, when a base folder is known.
   std::optional<std::filesystem::path> fichierEtat() const;
-  // Writes the state file (lock held); a failure is reported to the journal and returned.
-  Resultat enregistrerEtat();
+  // The state file's content, numbered, taken under the lock (nothing when no file is kept).
+  struct EcritureEtat {
+    std::filesystem::path fichier;
+    std::string texte;
+    std::uint64_t numero = 0;
+  };
+  std::optional<EcritureEtat> preparerEcritureEtat();
+  // Writes it after the lock is released, so that no request waits for the disk; a content
+  // older than one already written is skipped (the newer one holds it). A failure is reported to
+  // the journal and returned.
+  Resultat ecrireEtat(const std::optional<EcritureEtat>& ecriture);
 
   const TableRessources& ressources_;
   OptionsServeurWifi options_;
 
   std::mutex verrou_;
   DonneesWifi donnees_;
+  std::uint64_t numero_etat_ = 0;  // guarded by verrou_
   std::atomic<bool> actif_{false};
+
+  // Serialises the state file's writes (taken after verrou_ is released, never inside it).
+  std::mutex ecriture_etat_;
+  std::uint64_t numero_ecrit_ = 0;  // guarded by ecriture_etat_
 
   // Serialises start and stop with each other (taken before verrou_, never inside it).
   std::mutex cycle_;

@@ -17,12 +17,12 @@ std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
          "wifi_state.json";
 }
 
-Resultat enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::path& fichier) {
+std::string texteEtatWifi(const DonneesWifi& donnees) {
   json sessions = json::array();
   for (const SessionWifi& session : donnees.sessions) sessions.push_back(versJson(session));
   json operations = json::array();
   for (const std::string& op : donnees.applied_op_uuids) operations.push_back(op);
-  const std::string texte = jsonCompact(
+  return jsonCompact(
       json{{"sessions", std::move(sessions)},
            {"applied_op_uuids", std::move(operations)},
            {"revision", donnees.revision},
@@ -31,6 +31,9 @@ Resultat enregistrerEtatWifi(const DonneesWifi& donnees, const std::filesystem::
            {"invitations_maj", donnees.invitations_modifies ? donnees.invitations : json(nullptr)},
            {"secret_sel_hex", donnees.secret_sel},
            {"dernier_lot", donnees.dernier_lot}});
+}
+
+Resultat ecrireEtatWifi(const std::filesystem::path& fichier, std::string_view texte) {
   std::error_code erreur;
   std::filesystem::create_directories(fichier.parent_path(), erreur);
   if (erreur) return Resultat::echec(kPrefixeErreurEtatWifi + erreur.message());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "commandes/resultat.hpp"
 #include "lan/donnees_wifi.hpp"
@@ -19,13 +20,15 @@ inline constexpr const char* kPrefixeErreurEtatWifi =
 std::filesystem::path cheminFichierEtatWifi(const std::filesystem::path& base,
                                             const std::string& identifiant_paquet);
 
-// `enregistrerEtatWifi`: sessions, applied_op_uuids, revision, the queue of accepted changes not
-// yet pulled ("mutations"), and the account and invitation lists while they hold changes not yet
-// pulled ("comptes_maj", "invitations_maj"; null otherwise), written compactly to a temporary file
-// that then replaces the old one (systeme/ecriture_fichier.hpp), owner-only. A failure comes back
-// as kPrefixeErreurEtatWifi + the system's text; the memory stays authoritative either way.
-[[nodiscard]] Resultat enregistrerEtatWifi(const DonneesWifi& donnees,
-                                           const std::filesystem::path& fichier);
+// The state file (`enregistrerEtatWifi`): sessions, applied_op_uuids, revision, the queue of
+// accepted changes not yet confirmed ("mutations"), and the account and invitation lists while they
+// hold changes not yet confirmed ("comptes_maj", "invitations_maj"; null otherwise), written
+// compactly to a temporary file that then replaces the old one (systeme/ecriture_fichier.hpp),
+// owner-only. A failure comes back as kPrefixeErreurEtatWifi + the system's text; the memory stays
+// authoritative either way. `texteEtatWifi` is the content, taken under the server's lock;
+// `ecrireEtatWifi` writes it, after the lock is released.
+[[nodiscard]] std::string texteEtatWifi(const DonneesWifi& donnees);
+[[nodiscard]] Resultat ecrireEtatWifi(const std::filesystem::path& fichier, std::string_view texte);
 
 // Start-up reading: when the file parses as an object, the sessions become its sessions that are
 // neither revoked nor past their 24 hours, the de-duplication list becomes its texts, the

@@ -35,6 +35,7 @@ ReponseHttp EtatServeurWifi::traiterRequete(const RequeteHttp& requete) {
                          ? lireCorpsJson(requete.corps)
                          : json::object();
   ResultatApi resultat;
+  std::optional<EcritureEtat> ecriture;
   {
     const std::lock_guard garde(verrou_);
     const std::int64_t instant = maintenant();
@@ -65,8 +66,11 @@ ReponseHttp EtatServeurWifi::traiterRequete(const RequeteHttp& requete) {
       case Route::Aucune:
         break;
     }
-    if (resultat.enregistrer_etat) (void)enregistrerEtat();  // a failure is in the journal
+    if (resultat.enregistrer_etat) ecriture = preparerEcritureEtat();
   }
+  // On disk before the answer leaves (an accepted change is never acknowledged unsaved), but
+  // without holding the lock every other request waits on.
+  (void)ecrireEtat(ecriture);  // a failure is in the journal
   if (resultat.instantane) {
     // Joined and compressed outside the lock: a big snapshot never makes the others wait.
     const std::string* encodages = requete.entete("accept-encoding");

@@ -1,6 +1,7 @@
 // Start, stop, status, port choice, advertised address, state file, commands.
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "banc_essai_wifi.hpp"
@@ -165,6 +166,32 @@ TEST(CycleServeurWifi, CinqCentsConnexionsMuettesNEmpechentPasDeServirUnTelephon
   char octet = 0;
   reseau::definirDelais(muettes.front(), std::chrono::seconds(5));
   EXPECT_LE(reseau::recevoir(muettes.front(), &octet, 1), 0);
+}
+
+TEST(CycleServeurWifi, EcrituresConcurrentesLaissentLEtatLePlusRecent) {
+  // The file is written after the lock is released: concurrent changes must never leave an
+  // older content on disk than the last one acknowledged.
+  BancWifi banc;
+  banc.demarrer(instantaneEssai());
+  const std::string jeton = ouvrirSession(banc, "c1", "jean");
+  std::vector<std::thread> fils;
+  for (int f = 0; f < 6; ++f) {
+    fils.emplace_back([&, f] {
+      for (int i = 0; i < 5; ++i) {
+        const std::string op = "op-" + std::to_string(f) + "-" + std::to_string(i);
+        const json corps = {{"op_uuid", op},
+                            {"type", "upsert"},
+                            {"table", "chantiers_peinture"},
+                            {"record", {{"id", op}}}};
+        EXPECT_EQ(banc.post("/api/wifi/mutate", corps, jeton).statut, 200) << op;
+      }
+    });
+  }
+  for (auto& fil : fils) fil.join();
+  const json fichier = json::parse(std::ifstream(banc.fichierEtat()));
+  EXPECT_EQ(fichier["applied_op_uuids"].size(), 30u);
+  EXPECT_EQ(fichier["mutations"].size(), 30u);
+  EXPECT_EQ(fichier["revision"], 31);
 }
 
 TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
