@@ -53,8 +53,12 @@ async function demarrerLan() {
   await commandeHote(hote, "demarrer_serveur_wifi", { port: portLan, snapshotJson: instantane() });
 }
 
+/** Pulls as the owner does: the answer, then its `lot` confirmed once "stored". */
 async function tirer(): Promise<Array<Record<string, unknown>>> {
   const resultat = await commandeHote(hote, "tirer_mutations_wifi");
+  if (typeof resultat?.lot === "number") {
+    await commandeHote(hote, "tirer_mutations_wifi", { acquitter: resultat.lot });
+  }
   return (resultat?.mutations as Array<Record<string, unknown>>) ?? [];
 }
 

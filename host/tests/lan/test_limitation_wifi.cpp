@@ -80,12 +80,22 @@ Reponse depuis(BancWifi& banc, const std::string& adresse, const std::string& ch
   return {reponse.statut, json::parse(reponse.corps, nullptr, false), reponse.corps};
 }
 
+// "10.1.x.y", a different address for each n.
+std::string adresseNumero(int n) {
+  std::string adresse = "10.1.";
+  adresse += std::to_string(n / 250);
+  adresse += '.';
+  adresse += std::to_string(n % 250);
+  return adresse;
+}
+
 TEST(LimitationConnexion, ParAdresseQuelQueSoitLIdentifiant) {
   BancWifi banc;
   banc.demarrer(instantaneEssai());
   // Ten unknown identifiers from one device, each with a valid challenge.
   for (int i = 0; i < 10; ++i) {
-    const std::string nom = "inconnu" + std::to_string(i);
+    std::string nom = "inconnu";
+    nom += std::to_string(i);
     const Reponse r = depuis(banc, "10.0.0.5", "/api/wifi/login",
                              corpsConnexion(banc, nom, empreinte("x"), empreinte("y")));
     ASSERT_EQ(r.statut, 401) << r.brut;
@@ -102,8 +112,7 @@ TEST(LimitationRejoindre, ParAdresseEtPourTous) {
   const auto rejoindre = [&](const std::string& adresse, const std::string& code) {
     return depuis(banc, adresse, "/api/wifi/rejoindre", {{"code", code}});
   };
-  for (int i = 0; i < 9; ++i)
-    ASSERT_EQ(rejoindre("10.0.0.1", "00000" + std::to_string(i)).statut, 404);
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(rejoindre("10.0.0.1", std::to_string(i)).statut, 404);
   ASSERT_EQ(rejoindre("10.0.0.2", "111111").statut, 404);  // the tenth failure, another device
   // Everyone waits a second; the first device five.
   Reponse r = rejoindre("10.0.0.3", "123456");
@@ -124,8 +133,8 @@ TEST(LimitationRejoindre, LesMauvaisCodesUsentLesInvitationsVivantes) {
   banc.demarrer(instantane);
   for (int i = 0; i < kEchecsMaxParInvitation; ++i) {
     banc.maintenant += 61'000;  // past every block
-    const Reponse r = depuis(banc, "10.0.0." + std::to_string(i), "/api/wifi/rejoindre",
-                             {{"code", "65432" + std::to_string(i % 10)}});
+    const Reponse r = depuis(banc, adresseNumero(i), "/api/wifi/rejoindre",
+                             {{"code", std::to_string(654320 + i % 10)}});
     ASSERT_EQ(r.statut, 404) << i << r.brut;
   }
   banc.maintenant += 61'000;
@@ -147,9 +156,8 @@ TEST(LimitationRejoindre, ForceBruteBorneeSurLaDureeDUneInvitation) {
   int testes = 0;
   int adresse = 0;
   while (banc.maintenant - debut < 15 * 60'000) {
-    const Reponse r =
-        depuis(banc, "10.1." + std::to_string(adresse / 250) + "." + std::to_string(adresse % 250),
-               "/api/wifi/rejoindre", {{"code", "9" + std::to_string(100000 + testes)}});
+    const Reponse r = depuis(banc, adresseNumero(adresse), "/api/wifi/rejoindre",
+                             {{"code", std::to_string(900000 + testes)}});
     if (r.statut == 404) {
       ++testes;
       ++adresse;  // a fresh address after each failure
