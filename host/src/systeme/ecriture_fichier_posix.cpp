@@ -39,9 +39,13 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
   int descripteur = -1;
   for (int essai = 0; essai < 8 && descripteur < 0; ++essai) {
     // The name is shortened so that a target near the file-name limit still gets a temp file.
-    temporaire = (fichier.parent_path() / ("." + fichier.filename().string().substr(0, 64) + "." +
-                                           suffixeAleatoire() + ".partiel"))
-                     .string();
+    // Built by appends: GCC 12 reports a false overlap (-Wrestrict) on "." + string&&.
+    std::string nom(1, '.');
+    nom += fichier.filename().string().substr(0, 64);
+    nom += '.';
+    nom += suffixeAleatoire();
+    nom += ".partiel";
+    temporaire = (fichier.parent_path() / nom).string();
     descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descripteur < 0 && errno != EEXIST) break;
   }
