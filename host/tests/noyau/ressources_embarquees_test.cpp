@@ -27,7 +27,8 @@ TEST(RessourcesEmbarquees, ContiennentToutLeDossierDeLInterface) {
   for (const auto& entree : fs::recursive_directory_iterator(dist)) {
     if (!entree.is_regular_file()) continue;
     ++fichiers;
-    const std::string chemin = "/" + fs::relative(entree.path(), dist).generic_string();
+    std::string chemin(1, '/');
+    chemin += fs::relative(entree.path(), dist).generic_string();
     ASSERT_NE(table.entreeExacte(chemin), nullptr) << chemin;
     const auto trouvee = table.chercher(chemin);
     ASSERT_TRUE(trouvee.has_value()) << chemin;
