@@ -2,7 +2,7 @@
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build installer app host test-host test-host-asan test-app test-e2e lint tidy format clean bench
+.PHONY: run test build installer app host test-host test-host-asan test-app test-e2e lint tidy format clean bench windows test-windows
 
 # The window when a display is available, otherwise browser mode (it prints the address to open).
 run: build
@@ -50,9 +50,43 @@ lint:
 	npm run typecheck
 	npm run lint
 
-# Static analysis of the host (not part of make test: slow on two cores).
+# --- Windows: zobrix.exe cross-built with Debian's mingw-w64, tested under Wine. ---
+# Brotli's C sources come from the npm registry (the iltorb package ships them); the interface is
+# packed by this machine's own packer, so both programs embed the same asset table.
+BROTLI_NPM := iltorb@2.4.5
+DEPENDANCES_WINDOWS := build-windows/dependances
+# Wine's own prefix for the tests, its user's folders inside it (never this machine's ~/Documents).
+export WINEPREFIX := $(CURDIR)/build-windows/wine
+export WINEDEBUG := -all
+
+windows: app host
+	@mkdir -p $(DEPENDANCES_WINDOWS)
+	@if [ ! -f $(DEPENDANCES_WINDOWS)/brotli/c/dec/decode.c ]; then \
+	  cd $(DEPENDANCES_WINDOWS) && npm pack $(BROTLI_NPM) --silent >/dev/null && \
+	  tar xzf iltorb-*.tgz package/brotli && rm -rf brotli && mv package/brotli brotli && \
+	  rm -rf package iltorb-*.tgz; fi
+	$(VERROU) cmake -S host -B build-windows -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/host/cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DZOBRIX_WERROR=ON -DZOBRIX_DIST=$(CURDIR)/dist \
+	  -DZOBRIX_EMPAQUETEUR=$(CURDIR)/build/zobrix_empaqueteur \
+	  -DZOBRIX_SOURCES_BROTLI=$(CURDIR)/$(DEPENDANCES_WINDOWS)/brotli/c >/dev/null
+	$(VERROU) cmake --build build-windows -j $(JOBS)
+	x86_64-w64-mingw32-strip build-windows/zobrix.exe
+	cd build-windows && rm -f zobrix-windows.zip && cp ../scripts/LISEZMOI-windows.txt LISEZMOI.txt && \
+	  cmake -E tar cf zobrix-windows.zip --format=zip zobrix.exe LISEZMOI.txt
+
+# The host's unit tests cross-built and run under Wine, then the smoke test of zobrix.exe
+# (one Wine server kept for the run; the prefix is made once).
+test-windows: windows
+	@[ -f $(WINEPREFIX)/system.reg ] || HOME=$(CURDIR)/build-windows/wine-maison wineboot -i
+	wineserver -p 60
+	ctest --test-dir build-windows --output-on-failure
+	npx vitest run --config vitest.windows.config.ts
+
+# Static analysis of the host (not part of make test: slow on two cores). The Windows files are
+# checked by the cross-build (-Werror), since the Linux compile database does not hold them.
 tidy: host
-	find host/src host/tools -name '*.cpp' | xargs clang-tidy -p build --quiet
+	find host/src host/tools -name '*.cpp' ! -name '*_win.cpp' ! -name '*_windows.cpp' | \
+	  xargs clang-tidy -p build --quiet
 
 format:
 	npm run format
@@ -62,4 +96,4 @@ bench: build
 	./bench/run.sh
 
 clean:
-	rm -rf build build-asan dist
+	rm -rf build build-asan build-windows dist

@@ -8,6 +8,7 @@ paquets=(
   libwebkit2gtk-4.1-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev libgtest-dev googletest
   chromium xvfb xauth xdg-utils poppler-utils zbar-tools fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
 )
 
 manquants=()

@@ -41,6 +41,37 @@ export interface HoteNavigateur {
 }
 
 /**
+ * Collects everything a host process prints, and resolves with the address it prints
+ * ("ZOBRIX_URL=…"); rejects when it stops first or prints nothing within `delaiMs`.
+ */
+export function suivreHote(
+  processus: ChildProcess,
+  delaiMs: number,
+): { journal: () => string; adresse: Promise<string> } {
+  let sortie = "";
+  processus.stdout?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
+  processus.stderr?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
+  const adresse = new Promise<string>((resoudre, rejeter) => {
+    const delai = setTimeout(
+      () => rejeter(new Error(`aucune adresse après ${delaiMs / 1000} s :\n${sortie}`)),
+      delaiMs,
+    );
+    processus.stdout?.on("data", () => {
+      const trouve = /^ZOBRIX_URL=(\S+)$/m.exec(sortie);
+      if (!trouve) return;
+      clearTimeout(delai);
+      resoudre(trouve[1]);
+    });
+    // "close" rather than "exit": the last lines of the output have been read by then.
+    processus.once("close", (code) => {
+      clearTimeout(delai);
+      rejeter(new Error(`l'hôte s'est arrêté (code ${code}) :\n${sortie}`));
+    });
+  });
+  return { journal: () => sortie, adresse };
+}
+
+/**
  * Starts `build/zobrix --navigateur` in a fresh profile and waits for its address line. Without
  * a `--port` of the caller's, `--port 0` gives each run a free port of its own: the program's
  * fixed default port would be shared by every test running on this machine.
@@ -72,9 +103,7 @@ export async function demarrerHoteNavigateur(
     },
     stdio: ["ignore", "pipe", "pipe"],
   });
-  let sortie = "";
-  processus.stdout?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
-  processus.stderr?.on("data", (morceau: Buffer) => (sortie += morceau.toString()));
+  const { journal, adresse: adresseImprimee } = suivreHote(processus, 20_000);
   const fini = new Promise<void>((resoudre) => processus.once("close", () => resoudre()));
 
   const arreter = async () => {
@@ -86,24 +115,7 @@ export async function demarrerHoteNavigateur(
   };
 
   try {
-    const url = await new Promise<string>((resoudre, rejeter) => {
-      const delai = setTimeout(
-        () => rejeter(new Error(`aucune adresse après 20 s :\n${sortie}`)),
-        20_000,
-      );
-      const lire = () => {
-        const trouve = /^ZOBRIX_URL=(\S+)$/m.exec(sortie);
-        if (!trouve) return;
-        clearTimeout(delai);
-        resoudre(trouve[1]);
-      };
-      processus.stdout?.on("data", lire);
-      // "close" rather than "exit": the last lines of the output have been read by then.
-      processus.once("close", (code) => {
-        clearTimeout(delai);
-        rejeter(new Error(`l'hôte s'est arrêté (code ${code}) :\n${sortie}`));
-      });
-    });
+    const url = await adresseImprimee;
     const adresse = new URL(url);
     const jeton = /^#jeton=([0-9a-f]{64})$/.exec(adresse.hash)?.[1];
     if (adresse.hostname !== "127.0.0.1" || !jeton) throw new Error(`adresse inattendue : ${url}`);
@@ -114,7 +126,7 @@ export async function demarrerHoteNavigateur(
       jeton,
       dossierUtilisateur,
       processus,
-      journal: () => sortie,
+      journal,
       arreter,
     };
   } catch (erreur) {

@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fenetre/fenetre.hpp"
@@ -13,6 +15,7 @@
 #include "hote/ligne_commande.hpp"
 #include "navigateur/mode_navigateur.hpp"
 #include "systeme/dossiers.hpp"
+#include "systeme/ouverture.hpp"
 
 namespace {
 
@@ -21,7 +24,50 @@ int echecDemarrage(const std::string& erreur) {
   return 1;
 }
 
-int lancerFenetre(std::shared_ptr<const zobrix::TableCommandes> commandes) {
+zobrix::ReglesPortNavigateur reglesPort(std::optional<std::uint16_t> port_demande) {
+  zobrix::ReglesPortNavigateur regles;
+  regles.port_demande = port_demande;
+  if (const auto donnees = zobrix::dossierDonneesLocales()) {
+    regles.fichier_memoire =
+        zobrix::dossierApplication(*donnees, zobrix::kIdentifiantApplication) / "port-navigateur";
+  }
+  regles.zobrix_deja_la = [](std::uint16_t port) { return zobrix::zobrixNavigateurALEcoute(port); };
+  return regles;
+}
+
+int lancerNavigateur(const zobrix::Hote& hote, std::optional<std::uint16_t> port) {
+  const zobrix::Resultat resultat = zobrix::executerModeNavigateur(
+      reglesPort(port), zobrix::tableRessourcesEmbarquee(), hote.commandes);
+  return resultat.ok ? 0 : echecDemarrage(resultat.erreur);
+}
+
+// The window's web view is missing (Windows without the WebView2 runtime): the owner is never
+// left without the program. Browser mode serves the interface, the default browser opens it,
+// and a native message says what happened; closing that message ends the program.
+int lancerRepliNavigateur(const zobrix::Hote& hote, const std::string& raison) {
+  std::cerr << "ZOBRIX : " << raison << " ; ouverture dans le navigateur." << std::endl;
+  const zobrix::Resultat resultat = zobrix::executerModeNavigateur(
+      reglesPort(std::nullopt), zobrix::tableRessourcesEmbarquee(), hote.commandes,
+      [raison](const std::string& url) {
+        (void)zobrix::ouvrirAvecApplicationParDefaut(url);
+        std::thread([raison, url] {
+          const std::string texte =
+              "ZOBRIX n'a pas pu ouvrir sa fenêtre : " + raison +
+              ".\n\nZOBRIX s'ouvre à la place dans votre navigateur internet, à l'adresse :\n" +
+              url +
+              "\n\nLes données saisies dans le navigateur restent sur cet ordinateur, rangées "
+              "dans ce navigateur, à part de celles de la fenêtre ZOBRIX.\n\nGardez ce "
+              "message ouvert pendant votre travail : le fermer arrête ZOBRIX.\n\nPour "
+              "retrouver la fenêtre, installez « Microsoft Edge WebView2 Runtime ».";
+          if (zobrix::afficherMessageNatif(std::string(zobrix::kNomAffichage), texte)) {
+            zobrix::arreterModeNavigateur();
+          }
+        }).detach();
+      });
+  return resultat.ok ? 0 : echecDemarrage(resultat.erreur);
+}
+
+int lancerFenetre(const std::shared_ptr<zobrix::Hote>& hote) {
   zobrix::ConfigurationFenetre configuration;
   configuration.titre = zobrix::kNomAffichage;
   configuration.identifiant_application = zobrix::kIdentifiantApplication;
@@ -30,19 +76,24 @@ int lancerFenetre(std::shared_ptr<const zobrix::TableCommandes> commandes) {
       zobrix::dossierApplication(zobrix::dossierDonneesLocales(env).value_or(env.dossierTemporaire),
                                  zobrix::kIdentifiantApplication);
   configuration.ressources = &zobrix::tableRessourcesEmbarquee();
-  configuration.commandes = std::move(commandes);
+  configuration.commandes = std::shared_ptr<const zobrix::TableCommandes>(hote, &hote->commandes);
   configuration.politique_securite = zobrix::kPolitiqueSecurite;
 #ifdef ZOBRIX_CROCHETS_ESSAI
-  // Test build only: the program users run has no such entry.
-  if (const char* script = std::getenv("ZOBRIX_ESSAI_SCRIPT")) configuration.script_essai = script;
-  if (const char* capture = std::getenv("ZOBRIX_ESSAI_CAPTURE")) {
+  // Test build only: the program users run has no such entry. Read before any thread starts.
+  if (const char* script = std::getenv("ZOBRIX_ESSAI_SCRIPT")) {  // NOLINT(concurrency-mt-unsafe)
+    configuration.script_essai = script;
+  }
+  if (const char* capture = std::getenv("ZOBRIX_ESSAI_CAPTURE")) {  // NOLINT(concurrency-mt-unsafe)
     configuration.capture_essai = capture;
     if (!configuration.script_essai) configuration.script_essai = "return true;";
   }
 #endif
 
   int code_sortie = 0;
-  const zobrix::Resultat demarrage = zobrix::executerFenetre(configuration, code_sortie);
+  bool moteur_absent = false;
+  const zobrix::Resultat demarrage =
+      zobrix::executerFenetre(configuration, code_sortie, moteur_absent);
+  if (moteur_absent) return lancerRepliNavigateur(*hote, demarrage.erreur);
   if (!demarrage.ok) return echecDemarrage(demarrage.erreur);
   return code_sortie;
 }
@@ -58,26 +109,10 @@ int main(int argc, char** argv) {
     case zobrix::ModeLancement::Version:
       std::cout << zobrix::kVersion << std::endl;
       return 0;
-    case zobrix::ModeLancement::Navigateur: {
-      const auto hote = zobrix::creerHote();
-      zobrix::ReglesPortNavigateur regles;
-      regles.port_demande = analyse.lancement->port;
-      if (const auto donnees = zobrix::dossierDonneesLocales()) {
-        regles.fichier_memoire =
-            zobrix::dossierApplication(*donnees, zobrix::kIdentifiantApplication) /
-            "port-navigateur";
-      }
-      regles.zobrix_deja_la = [](std::uint16_t port) {
-        return zobrix::zobrixNavigateurALEcoute(port);
-      };
-      const zobrix::Resultat resultat = zobrix::executerModeNavigateur(
-          regles, zobrix::tableRessourcesEmbarquee(), hote->commandes);
-      return resultat.ok ? 0 : echecDemarrage(resultat.erreur);
-    }
-    case zobrix::ModeLancement::Fenetre: {
-      const auto hote = zobrix::creerHote();
-      return lancerFenetre(std::shared_ptr<const zobrix::TableCommandes>(hote, &hote->commandes));
-    }
+    case zobrix::ModeLancement::Navigateur:
+      return lancerNavigateur(*zobrix::creerHote(), analyse.lancement->port);
+    case zobrix::ModeLancement::Fenetre:
+      return lancerFenetre(zobrix::creerHote());
   }
   return 1;
 }

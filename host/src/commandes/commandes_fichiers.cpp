@@ -37,8 +37,8 @@ Resultat enregistrerFichierLocal(const DemandeEnregistrement& demande,
   if (!ecriture.ok) return Resultat::echec("Écriture fichier impossible : " + ecriture.erreur);
 
   // Opening is a courtesy: the file is saved whatever happens here.
-  if (demande.ouvrirApres) (void)services.ouvrir(fichier.string());
-  return Resultat::succes(fichier.string());
+  if (demande.ouvrirApres) (void)services.ouvrir(texteDepuisChemin(fichier));
+  return Resultat::succes(texteDepuisChemin(fichier));
 }
 
 bool estUrlExterneAutorisee(std::string_view url) { return url.rfind(kPrefixeWhatsApp, 0) == 0; }

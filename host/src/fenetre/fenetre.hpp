@@ -34,7 +34,14 @@ struct ConfigurationFenetre {
 };
 
 // Opens the window and returns when it is closed. A failure to start comes back as the error.
-// code_sortie: 0, or non-zero when a test run failed.
-[[nodiscard]] Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_sortie);
+// code_sortie: 0, or non-zero when a test run failed. moteur_absent: the platform's web view
+// itself is missing or failed to start (Windows: the WebView2 runtime), so the caller can serve
+// the interface to the default browser instead.
+[[nodiscard]] Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_sortie,
+                                       bool& moteur_absent);
+
+// A native message box with one button; returns once the user closed it, or false when none can
+// be shown (no display).
+bool afficherMessageNatif(const std::string& titre, const std::string& texte);
 
 }  // namespace zobrix

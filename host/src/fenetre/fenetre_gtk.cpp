@@ -299,7 +299,9 @@ void chargementChange(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer do
 
 }  // namespace
 
-Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_sortie) {
+Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_sortie,
+                         bool& moteur_absent) {
+  moteur_absent = false;  // WebKitGTK is linked in: it cannot be missing
   if (configuration.ressources == nullptr ||
       configuration.ressources->entreeExacte("/index.html") == nullptr) {
     return Resultat::echec("l'interface n'est pas embarquée dans l'exécutable");
@@ -378,6 +380,16 @@ Resultat executerFenetre(const ConfigurationFenetre& configuration, int& code_so
   g_object_unref(contexte);
   code_sortie = etat.code_sortie;
   return Resultat::succes();
+}
+
+bool afficherMessageNatif(const std::string& titre, const std::string& texte) {
+  if (!gtk_init_check(nullptr, nullptr)) return false;
+  GtkWidget* boite = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
+                                            GTK_BUTTONS_OK, "%s", texte.c_str());
+  gtk_window_set_title(GTK_WINDOW(boite), titre.c_str());
+  gtk_dialog_run(GTK_DIALOG(boite));
+  gtk_widget_destroy(boite);
+  return true;
 }
 
 }  // namespace zobrix

@@ -94,7 +94,6 @@ void fermerEnvoi(const Socket& socket);
 // reset the connection before the peer has read our answer.
 void terminerEnvoi(const Socket& socket);
 
-
 // Local IPv4 address the system would use to reach ipv4:port, found with a UDP socket that is
 // connected but never sends anything. Nothing when the system has no route.
 std::optional<std::string> adresseLocaleVers(const std::string& ipv4, std::uint16_t port);

@@ -10,31 +10,13 @@
 #include <mutex>
 
 #include "http/limites_http.hpp"
+#include "systeme/texte_windows.hpp"
 
 namespace zobrix::reseau {
 
 namespace {
 
-std::string texteErreur(int code) {
-  wchar_t* texte = nullptr;
-  const DWORD longueur = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&texte), 0, nullptr);
-  std::string resultat;
-  if (longueur > 0 && texte != nullptr) {
-    const int taille = WideCharToMultiByte(CP_UTF8, 0, texte, static_cast<int>(longueur), nullptr,
-                                           0, nullptr, nullptr);
-    resultat.resize(static_cast<std::size_t>(taille));
-    WideCharToMultiByte(CP_UTF8, 0, texte, static_cast<int>(longueur), resultat.data(), taille,
-                        nullptr, nullptr);
-    while (!resultat.empty() && (resultat.back() == '\n' || resultat.back() == '\r' ||
-                                 resultat.back() == ' ' || resultat.back() == '.')) {
-      resultat.pop_back();
-    }
-  }
-  if (texte != nullptr) LocalFree(texte);
-  return resultat.empty() ? "erreur " + std::to_string(code) : resultat;
-}
+std::string texteErreur(int code) { return texteErreurWindows(static_cast<unsigned long>(code)); }
 
 std::optional<sockaddr_in> adresseIpv4(const std::string& ipv4, std::uint16_t port) {
   sockaddr_in adresse{};

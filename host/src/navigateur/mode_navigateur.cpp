@@ -29,9 +29,12 @@ void servirNavigateur(reseau::Socket ecoute, const std::atomic<bool>& actif,
   connexions->attendreFin();
 }
 
-Resultat executerModeNavigateur(const ReglesPortNavigateur& regles_port,
-                                const TableRessources& ressources,
-                                const TableCommandes& commandes) {
+void arreterModeNavigateur() { g_actif.store(false); }
+
+Resultat executerModeNavigateur(
+    const ReglesPortNavigateur& regles_port, const TableRessources& ressources,
+    const TableCommandes& commandes,
+    const std::function<void(const std::string& url)>& apres_demarrage) {
   reseau::initialiserReseau();
   // Loopback only: this mode never listens where another machine could reach it.
   EcouteNavigateur ecoute = ouvrirEcouteNavigateur(regles_port);
@@ -49,7 +52,9 @@ Resultat executerModeNavigateur(const ReglesPortNavigateur& regles_port,
   (void)std::signal(SIGINT, arreterSurSignal);
   (void)std::signal(SIGTERM, arreterSurSignal);
 
-  std::cout << "ZOBRIX_URL=http://127.0.0.1:" << ecoute.port << "/#jeton=" << *jeton << std::endl;
+  const std::string url = "http://127.0.0.1:" + std::to_string(ecoute.port) + "/#jeton=" + *jeton;
+  std::cout << "ZOBRIX_URL=" << url << std::endl;
+  if (apres_demarrage) apres_demarrage(url);
 
   servirNavigateur(std::move(ecoute.socket), g_actif, contexte);
   return Resultat::succes();

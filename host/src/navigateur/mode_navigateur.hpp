@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "commandes/resultat.hpp"
 #include "commandes/table_commandes.hpp"
@@ -24,9 +26,14 @@ void servirNavigateur(reseau::Socket ecoute, const std::atomic<bool>& actif,
 
 // Serves the interface and the commands on 127.0.0.1 (port chosen by `regles_port`), prints
 // "ZOBRIX_URL=http://127.0.0.1:<port>/#jeton=<token>" on stdout, and runs until SIGINT or
-// SIGTERM. A failure to start comes back as the error.
-[[nodiscard]] Resultat executerModeNavigateur(const ReglesPortNavigateur& regles_port,
-                                              const TableRessources& ressources,
-                                              const TableCommandes& commandes);
+// SIGTERM or arreterModeNavigateur(). A failure to start comes back as the error.
+// `apres_demarrage` is called with the printed address once the server listens.
+[[nodiscard]] Resultat executerModeNavigateur(
+    const ReglesPortNavigateur& regles_port, const TableRessources& ressources,
+    const TableCommandes& commandes,
+    const std::function<void(const std::string& url)>& apres_demarrage = {});
+
+// Ends executerModeNavigateur from any thread (as SIGTERM does).
+void arreterModeNavigateur();
 
 }  // namespace zobrix

@@ -1,5 +1,6 @@
 #include "systeme/dossiers.hpp"
 
+#include <fstream>
 #include <sstream>
 
 namespace zobrix {
@@ -15,8 +16,8 @@ std::optional<std::string> variableNonVide(const Environnement& env, const char*
 }
 
 std::optional<fs::path> dossierDonneesXdg(const Environnement& env) {
-  if (auto donnees = variableNonVide(env, "XDG_DATA_HOME");
-      donnees && cheminDepuisUtf8(*donnees).is_absolute()) {
+  // Absolute in the XDG sense: it begins with "/" (a relative value is ignored).
+  if (auto donnees = variableNonVide(env, "XDG_DATA_HOME"); donnees && donnees->front() == '/') {
     return cheminDepuisUtf8(*donnees);
   }
   if (auto home = variableNonVide(env, "HOME")) return cheminDepuisUtf8(*home) / ".local" / "share";
@@ -62,6 +63,14 @@ fs::path dossierDocuments(const Environnement& env) {
   if (auto documents = dossierDocumentsXdg(env)) return *documents;
   if (auto donnees = dossierDonneesXdg(env)) return *donnees;
   return env.dossierTemporaire;
+}
+
+std::optional<std::string> lireFichierEntier(const fs::path& fichier) {
+  std::ifstream flux(fichier, std::ios::binary);
+  if (!flux) return std::nullopt;
+  std::ostringstream contenu;
+  contenu << flux.rdbuf();
+  return contenu.str();
 }
 
 std::optional<fs::path> dossierDonneesLocales(const Environnement& env) {

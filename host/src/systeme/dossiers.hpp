@@ -15,12 +15,17 @@ struct Environnement {
   std::filesystem::path dossierTemporaire;
 };
 
+// A whole file's bytes; nothing when it cannot be read.
+[[nodiscard]] std::optional<std::string> lireFichierEntier(const std::filesystem::path& fichier);
+
 // The real environment (environnement_posix.cpp, environnement_win.cpp): variables as UTF-8.
 [[nodiscard]] Environnement environnementSysteme();
 
 // A path from UTF-8 text (variables, file contents). Windows paths are wide: the letters of a
 // user's name outside the ANSI code page must survive.
 [[nodiscard]] std::filesystem::path cheminDepuisUtf8(std::string_view texte);
+// The UTF-8 text of a path (command results, messages): the inverse of cheminDepuisUtf8.
+[[nodiscard]] std::string texteDepuisChemin(const std::filesystem::path& chemin);
 
 // Base folder for the files the interface saves: USERPROFILE/Documents, else LOCALAPPDATA,
 // else the XDG documents folder, else $XDG_DATA_HOME (or ~/.local/share), else the temp folder.

@@ -1,6 +1,4 @@
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "systeme/dossiers.hpp"
@@ -10,6 +8,8 @@ namespace fs = std::filesystem;
 
 fs::path cheminDepuisUtf8(std::string_view texte) { return fs::path(texte); }
 
+std::string texteDepuisChemin(const fs::path& chemin) { return chemin.string(); }
+
 Environnement environnementSysteme() {
   Environnement env;
   env.variable = [](const char* nom) -> std::optional<std::string> {
@@ -18,13 +18,7 @@ Environnement environnementSysteme() {
     if (valeur == nullptr) return std::nullopt;
     return std::string(valeur);
   };
-  env.lireFichier = [](const fs::path& fichier) -> std::optional<std::string> {
-    std::ifstream flux(fichier, std::ios::binary);
-    if (!flux) return std::nullopt;
-    std::ostringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
-  };
+  env.lireFichier = lireFichierEntier;
   std::error_code erreur;
   env.dossierTemporaire = fs::temp_directory_path(erreur);
   if (erreur) env.dossierTemporaire = "/tmp";

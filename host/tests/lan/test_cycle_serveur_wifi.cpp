@@ -342,6 +342,9 @@ TEST(CycleServeurWifi, EcritureImpossibleSignalee) {
 }
 
 TEST(CycleServeurWifi, FichierReserveAuProprietaire) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows: the profile folder's access rules apply, not mode bits";
+#endif
   BancWifi banc;
   ASSERT_TRUE(banc.etat().majSnapshot(jsonCompact(instantaneEssai())).ok);
   ASSERT_TRUE(banc.etat().revoquerSession("jeton-inconnu").ok);

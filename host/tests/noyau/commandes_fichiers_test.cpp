@@ -6,6 +6,7 @@
 
 #include "commandes/commandes_fichiers.hpp"
 #include "dossier_temporaire.hpp"
+#include "systeme/dossiers.hpp"
 
 namespace zobrix {
 namespace {
@@ -39,7 +40,10 @@ class CommandesFichiers : public ::testing::Test {
     ajouterCommandesFichiers(table, services);
   }
 
-  fs::path documents() const { return racine.chemin() / "Documents"; }
+  // An accented profile folder: the path must survive as UTF-8 text and as a system path.
+  fs::path documents() const {
+    return racine.chemin() / cheminDepuisUtf8("Amélie Koné") / "Documents";
+  }
 
   Resultat enregistrer(const std::string& dossier, const std::string& nom,
                        const std::string& base64, bool ouvrir = false) {
@@ -60,7 +64,7 @@ TEST_F(CommandesFichiers, EnregistreLesOctetsSousDocumentsEtRendLeChemin) {
       enregistrer("ZOBRIX Diveviz Evorarir Edi", "Devis n°12/2024.pdf", "JVBE\nRi0x\r\nLjQK");
   ASSERT_TRUE(r.ok) << r.erreur;
   const fs::path attendu = documents() / "ZOBRIX Diveviz Evorarir Edi" / "Devis n_12_2024.pdf";
-  EXPECT_EQ(r.texte, attendu.string());
+  EXPECT_EQ(r.texte, texteDepuisChemin(attendu));
   EXPECT_EQ(lire(attendu), "%PDF-1.4\n");
   EXPECT_TRUE(ouvertures.empty());
 }
@@ -68,7 +72,7 @@ TEST_F(CommandesFichiers, EnregistreLesOctetsSousDocumentsEtRendLeChemin) {
 TEST_F(CommandesFichiers, NomsVidesRetombentSurLesDefauts) {
   const Resultat r = enregistrer("", "..", "QQ==");
   ASSERT_TRUE(r.ok) << r.erreur;
-  EXPECT_EQ(r.texte, (documents() / "ZOBRIX" / "document-zobrix.pdf").string());
+  EXPECT_EQ(r.texte, texteDepuisChemin(documents() / "ZOBRIX" / "document-zobrix.pdf"));
 }
 
 TEST_F(CommandesFichiers, RemplaceLeFichierExistantSansLaisserDeTemporaire) {
@@ -96,6 +100,7 @@ TEST_F(CommandesFichiers, Base64InvalideNEcritRien) {
 TEST_F(CommandesFichiers, EchecsDuSystemeDeFichiersPortentLeTexteDuSysteme) {
   // A file where the Documents folder should be: the folder cannot be created.
   {
+    fs::create_directories(documents().parent_path());
     std::ofstream(documents()) << "x";
     const Resultat r = enregistrer("Z", "a.pdf", "QQ==");
     EXPECT_FALSE(r.ok);

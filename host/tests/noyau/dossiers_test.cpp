@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "noyau/dossier_temporaire.hpp"
 #include "systeme/dossiers.hpp"
 
 namespace zobrix {
@@ -16,7 +17,7 @@ Environnement environnementFictif(std::map<std::string, std::string> variables,
     return trouvee->second;
   };
   env.lireFichier = [fichiers](const std::filesystem::path& f) -> std::optional<std::string> {
-    const auto trouve = fichiers.find(f.string());
+    const auto trouve = fichiers.find(f.generic_string());
     if (trouve == fichiers.end()) return std::nullopt;
     return trouve->second;
   };
@@ -54,7 +55,8 @@ TEST(DossierDocuments, SuitLOrdreDesSources) {
       {"rien du tout", {}, {}, "/tmp-systeme"},
   };
   for (const auto& c : cas) {
-    EXPECT_EQ(dossierDocuments(environnementFictif(c.variables, c.fichiers)).string(), c.attendu)
+    EXPECT_EQ(dossierDocuments(environnementFictif(c.variables, c.fichiers)),
+              std::filesystem::path(c.attendu))
         << c.nom;
   }
 }
@@ -74,16 +76,24 @@ TEST(DossierDonneesLocales, SuitLOrdreDesSources) {
   };
   for (const auto& c : cas) {
     const auto dossier = dossierDonneesLocales(environnementFictif(c.variables));
-    EXPECT_EQ(dossier ? std::optional<std::string>(dossier->string()) : std::nullopt, c.attendu);
+    EXPECT_EQ(dossier, c.attendu ? std::optional<std::filesystem::path>(*c.attendu) : std::nullopt);
   }
   EXPECT_EQ(dossierApplication("/l", "com.zobrix.peintre-batiment"),
-            "/l/ZOBRIX/com.zobrix.peintre-batiment");
+            std::filesystem::path("/l/ZOBRIX/com.zobrix.peintre-batiment"));
 }
 
-TEST(DossierDocuments, LitLeVraiEnvironnement) {
-  ASSERT_EQ(setenv("USERPROFILE", "/profil/essai", 1), 0);
-  EXPECT_EQ(dossierDocuments(), "/profil/essai/Documents");
-  unsetenv("USERPROFILE");
+// The real environment, with a user whose folders carry accents (UTF-16 paths on Windows).
+TEST(DossierDocuments, LitLeVraiEnvironnementAvecDesAccents) {
+  const essai::DossierTemporaire racine;
+  const std::string profil = texteDepuisChemin(racine.chemin()) + "/Amélie Koné";
+  const std::string local = texteDepuisChemin(racine.chemin()) + "/Données locales";
+  essai::definirVariable("USERPROFILE", profil.c_str());
+  essai::definirVariable("LOCALAPPDATA", local.c_str());
+  EXPECT_EQ(dossierDocuments(), cheminDepuisUtf8(profil) / "Documents");
+  EXPECT_EQ(dossierDonneesLocales(), cheminDepuisUtf8(local));
+  EXPECT_EQ(texteDepuisChemin(*dossierDonneesLocales()), local);
+  essai::definirVariable("USERPROFILE", nullptr);
+  essai::definirVariable("LOCALAPPDATA", nullptr);
 }
 
 }  // namespace

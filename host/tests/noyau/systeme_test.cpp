@@ -6,6 +6,7 @@
 
 #include "noyau/dossier_temporaire.hpp"
 #include "systeme/alea.hpp"
+#include "systeme/dossiers.hpp"
 #include "systeme/ecriture_fichier.hpp"
 #include "systeme/secrets.hpp"
 
@@ -40,7 +41,7 @@ std::string lire(const std::filesystem::path& fichier) {
 
 TEST(RemplacerFichier, RemplaceEntierementSansResteEtSignaleLesErreurs) {
   const essai::DossierTemporaire dossier;
-  const auto fichier = dossier.chemin() / "état é.json";
+  const auto fichier = dossier.chemin() / cheminDepuisUtf8("état é.json");
   ASSERT_TRUE(remplacerFichier(fichier, "premier contenu assez long").ok);
   ASSERT_TRUE(remplacerFichier(fichier, "second").ok);
   EXPECT_EQ(lire(fichier), "second");
