@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "commandes/base64.hpp"
+#include "commandes/enregistrement_morceaux.hpp"
 #include "commandes/nom_fichier.hpp"
 #include "systeme/dossiers.hpp"
 #include "systeme/ecriture_fichier.hpp"
@@ -73,6 +74,7 @@ void ajouterCommandesFichiers(TableCommandes& table, const ServicesFichiers& ser
                            return ouvrirUrlExterne(arguments.at("url").get<std::string>(),
                                                    services);
                          }});
+  ajouterCommandesMorceaux(table, services, std::make_shared<RegistreTransferts>());
 }
 
 }  // namespace zobrix

@@ -32,7 +32,8 @@ struct DemandeEnregistrement {
 [[nodiscard]] bool estUrlExterneAutorisee(std::string_view url);
 [[nodiscard]] Resultat ouvrirUrlExterne(const std::string& url, const ServicesFichiers& services);
 
-// Registers enregistrer_fichier_local and ouvrir_url_externe.
+// Registers enregistrer_fichier_local, ouvrir_url_externe and the piece-wise save of large files
+// (enregistrement_morceaux.hpp).
 void ajouterCommandesFichiers(TableCommandes& table, const ServicesFichiers& services);
 
 }  // namespace zobrix

@@ -9,6 +9,7 @@
 #include "systeme/alea.hpp"
 #include "systeme/ecriture_fichier.hpp"
 #include "systeme/erreur_systeme.hpp"
+#include "systeme/fichier_partiel.hpp"
 
 namespace zobrix {
 namespace {
@@ -30,6 +31,15 @@ bool toutEcrire(int descripteur, std::string_view octets) {
   return true;
 }
 
+// Closes and reports the first failure: a write error, else a close error (a full disk may only
+// show at close on some file systems).
+Resultat fermer(int descripteur, bool reussi, int erreur_operation) {
+  const bool ferme = ::close(descripteur) == 0;
+  if (!reussi) return Resultat::echec(texteErreurSysteme(erreur_operation));
+  if (!ferme) return Resultat::echec(texteErreurSysteme(errno));
+  return Resultat::succes();
+}
+
 }  // namespace
 
 Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view octets,
@@ -38,14 +48,7 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
   std::string temporaire;
   int descripteur = -1;
   for (int essai = 0; essai < 8 && descripteur < 0; ++essai) {
-    // The name is shortened so that a target near the file-name limit still gets a temp file.
-    // Built by appends: GCC 12 reports a false overlap (-Wrestrict) on "." + string&&.
-    std::string nom(1, '.');
-    nom += fichier.filename().string().substr(0, 64);
-    nom += '.';
-    nom += suffixeAleatoire();
-    nom += ".partiel";
-    temporaire = (fichier.parent_path() / nom).string();
+    temporaire = cheminTemporaire(fichier, suffixeAleatoire()).string();
     descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (descripteur < 0 && errno != EEXIST) break;
   }
@@ -68,6 +71,55 @@ Resultat remplacerFichier(const std::filesystem::path& fichier, std::string_view
     return Resultat::echec(texteErreurSysteme(erreur_renommage));
   }
   return Resultat::succes();
+}
+
+// --- Files written in several calls (fichier_partiel.hpp). ---
+
+std::filesystem::path cheminTemporaire(const std::filesystem::path& fichier,
+                                       std::string_view suffixe) {
+  // The name is shortened so that a target near the file-name limit still gets a temp file.
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "." + std::string.
+  std::string nom = ".";
+  nom += fichier.filename().string().substr(0, 64);
+  nom += '.';
+  nom += suffixe;
+  nom += ".partiel";
+  return fichier.parent_path() / nom;
+}
+
+Resultat creerFichierPartiel(const std::filesystem::path& temporaire) {
+  const int descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descripteur < 0) return Resultat::echec(texteErreurSysteme(errno));
+  return fermer(descripteur, true, 0);
+}
+
+Resultat ajouterAuFichierPartiel(const std::filesystem::path& temporaire, std::string_view octets) {
+  // No O_CREAT: a temporary file removed meanwhile must fail, not restart from nothing.
+  const int descripteur = ::open(temporaire.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (descripteur < 0) return Resultat::echec(texteErreurSysteme(errno));
+  const bool ecrit = toutEcrire(descripteur, octets);
+  return fermer(descripteur, ecrit, errno);
+}
+
+Resultat publierFichierPartiel(const std::filesystem::path& temporaire,
+                               const std::filesystem::path& fichier) {
+  Resultat resultat = Resultat::succes();
+  const int descripteur = ::open(temporaire.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descripteur < 0) {
+    resultat = Resultat::echec(texteErreurSysteme(errno));
+  } else {
+    const bool synchronise = ::fsync(descripteur) == 0;
+    resultat = fermer(descripteur, synchronise, errno);
+  }
+  if (resultat.ok && ::rename(temporaire.c_str(), fichier.c_str()) != 0) {
+    resultat = Resultat::echec(texteErreurSysteme(errno));
+  }
+  if (!resultat.ok) supprimerFichierPartiel(temporaire);
+  return resultat;
+}
+
+void supprimerFichierPartiel(const std::filesystem::path& temporaire) noexcept {
+  (void)::unlink(temporaire.c_str());
 }
 
 }  // namespace zobrix

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <thread>
 
+#include "commandes/commandes_fichiers.hpp"
 #include "commandes/pont_commandes.hpp"
 #include "compression_essai.hpp"
 #include "http/client_brut.hpp"
 #include "navigateur/acces_navigateur.hpp"
 #include "navigateur/mode_navigateur.hpp"
+#include "noyau/dossier_temporaire.hpp"
 
 namespace zobrix {
 namespace {
@@ -143,34 +145,107 @@ TEST_F(AccesNavigateur, LivreLInterfaceEmbarquee) {
   EXPECT_EQ(appels, 0);
 }
 
+// Browser mode serving the fixture's tables on a free loopback port until destroyed.
+struct ServeurNavigateurEssai {
+  ServeurNavigateurEssai(const TableRessources& ressources, const TableCommandes& commandes) {
+    reseau::initialiserReseau();
+    auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
+    if (!ecoute.ok()) {
+      erreur = ecoute.erreur;
+      return;
+    }
+    port = reseau::portLocal(ecoute.socket, erreur);
+    if (!port || !reseau::definirNonBloquant(ecoute.socket, true, erreur)) {
+      port.reset();
+      return;
+    }
+    contexte = ContexteNavigateur{*port, kJeton, &ressources, &commandes};
+    fil = std::thread(servirNavigateur, std::move(ecoute.socket), std::cref(actif),
+                      std::cref(contexte));
+  }
+  ~ServeurNavigateurEssai() {
+    actif = false;
+    if (fil.joinable()) fil.join();
+  }
+
+  // POST /ipc/<commande> with the launch token and `corps` as the JSON body.
+  test::ReponseBrute appeler(const std::string& commande, const std::string& corps) const {
+    std::string requete = "POST /ipc/";
+    for (const std::string& morceau :
+         {commande, std::string(" HTTP/1.1\r\nHost: 127.0.0.1:"), std::to_string(*port),
+          std::string("\r\nX-Zobrix-Jeton: "), kJeton, std::string("\r\nContent-Length: "),
+          std::to_string(corps.size()), std::string("\r\n\r\n"), corps}) {
+      requete += morceau;
+    }
+    return test::echangerBrut(*port, requete);
+  }
+
+  std::optional<std::uint16_t> port;
+  std::string erreur;
+  ContexteNavigateur contexte{};
+  std::atomic<bool> actif{true};
+  std::thread fil;
+};
+
 TEST_F(AccesNavigateur, UnCorpsPlusGrosQueLePlafondDuReseauLocalArriveALaCommande) {
   commandes.ajouter({"taille", {{"contenu", TypeArgument::Texte}}, [](const json& a) {
                        return Resultat::succes(
                            std::to_string(a.at("contenu").get_ref<const std::string&>().size()));
                      }});
-  reseau::initialiserReseau();
-  auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
-  ASSERT_TRUE(ecoute.ok()) << ecoute.erreur;
-  std::string erreur;
-  const auto port = reseau::portLocal(ecoute.socket, erreur);
-  ASSERT_TRUE(port && reseau::definirNonBloquant(ecoute.socket, true, erreur)) << erreur;
-  const ContexteNavigateur local{*port, kJeton, &ressources, &commandes};
-  std::atomic<bool> actif{true};
-  std::thread fil(servirNavigateur, std::move(ecoute.socket), std::cref(actif), std::cref(local));
-
   const std::string contenu(5U * 1024 * 1024, 'x');
-  const std::string corps = json{{"contenu", contenu}}.dump();
-  const auto reponse = test::echangerBrut(
-      *port, "POST /ipc/taille HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(*port) +
-                 "\r\nX-Zobrix-Jeton: " + kJeton +
-                 "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n\r\n" + corps);
-  actif = false;
-  fil.join();
+  test::ReponseBrute reponse;
+  {
+    ServeurNavigateurEssai serveur(ressources, commandes);
+    ASSERT_TRUE(serveur.port) << serveur.erreur;
+    reponse = serveur.appeler("taille", json{{"contenu", contenu}}.dump());
+  }
   EXPECT_EQ(reponse.statut(), 200);
   // Field by field: a failure must not print megabytes of echoed body.
   const json enveloppe = json::parse(reponse.corps(), nullptr, false);
   EXPECT_EQ(enveloppe.value("ok", false), true);
   EXPECT_EQ(enveloppe.value("resultat", ""), std::to_string(contenu.size()));
+}
+
+// A file above the page's body cap still reaches the disk whole: the interface sends it in
+// pieces, each one a request well under the cap.
+TEST_F(AccesNavigateur, UnFichierPlusGrosQueLePlafondPasseEnMorceaux) {
+  essai::DossierTemporaire racine;
+  ServicesFichiers services;
+  services.dossierDocuments = [&racine] { return racine.chemin(); };
+  services.ouvrir = [](const std::string&) { return Resultat::succes(); };
+  ajouterCommandesFichiers(commandes, services);
+
+  ServeurNavigateurEssai serveur(ressources, commandes);
+  ASSERT_TRUE(serveur.port) << serveur.erreur;
+
+  // 8 MiB of "A" per piece: "QUFB" in base64.
+  constexpr std::size_t kMorceau = 8U * 1024 * 1024;
+  const std::size_t morceaux = kTailleMaxCorpsNavigateur / kMorceau + 1;
+  std::string base64;
+  for (std::size_t i = 0; i < kMorceau / 3; ++i) base64 += "QUFB";
+  const std::string morceau_base64 = base64 + "QUE=";  // + "AA": 8 MiB exactly
+  std::vector<int> statuts;
+  json derniere;
+  for (std::size_t index = 0; index < morceaux; ++index) {
+    const std::string corps = json{
+        {"dossierApp", "Z"},
+        {"nomFichier", "grand.zobrix.json"},
+        {"transfert", std::string(32, 'a')},
+        {"index", index},
+        {"contenuBase64", morceau_base64},
+        {"dernier", index + 1 == morceaux},
+        {"ouvrirApres", false}}.dump();
+    ASSERT_LT(corps.size(), kTailleMaxCorpsNavigateur);
+    const auto reponse = serveur.appeler("enregistrer_morceau_fichier_local", corps);
+    statuts.push_back(reponse.statut());
+    derniere = json::parse(reponse.corps(), nullptr, false);
+    if (derniere.value("ok", false) != true) break;
+  }
+  EXPECT_EQ(statuts, std::vector<int>(morceaux, 200));
+  const auto fichier = racine.chemin() / "Z" / "grand.zobrix.json";
+  EXPECT_EQ(derniere.value("resultat", ""), fichier.string()) << derniere.value("erreur", "");
+  EXPECT_EQ(std::filesystem::file_size(fichier), morceaux * kMorceau);
+  EXPECT_GT(std::filesystem::file_size(fichier), kTailleMaxCorpsNavigateur);
 }
 
 }  // namespace

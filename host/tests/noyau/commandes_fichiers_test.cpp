@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "commandes/commandes_fichiers.hpp"
 #include "dossier_temporaire.hpp"
+#include "fichiers_essai.hpp"
 #include "systeme/dossiers.hpp"
 
 namespace zobrix {
@@ -13,20 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string lire(const fs::path& fichier) {
-  std::ifstream flux(fichier, std::ios::binary);
-  std::ostringstream contenu;
-  contenu << flux.rdbuf();
-  return contenu.str();
-}
-
-std::vector<std::string> nomsDans(const fs::path& dossier) {
-  std::vector<std::string> noms;
-  for (const auto& entree : fs::directory_iterator(dossier)) {
-    noms.push_back(entree.path().filename().string());
-  }
-  return noms;
-}
+using essai::lireFichier;
+using essai::nomsDans;
 
 class CommandesFichiers : public ::testing::Test {
  protected:
@@ -65,7 +53,7 @@ TEST_F(CommandesFichiers, EnregistreLesOctetsSousDocumentsEtRendLeChemin) {
   ASSERT_TRUE(r.ok) << r.erreur;
   const fs::path attendu = documents() / "ZOBRIX Diveviz Evorarir Edi" / "Devis n_12_2024.pdf";
   EXPECT_EQ(r.texte, texteDepuisChemin(attendu));
-  EXPECT_EQ(lire(attendu), "%PDF-1.4\n");
+  EXPECT_EQ(lireFichier(attendu), "%PDF-1.4\n");
   EXPECT_TRUE(ouvertures.empty());
 }
 
@@ -78,7 +66,7 @@ TEST_F(CommandesFichiers, NomsVidesRetombentSurLesDefauts) {
 TEST_F(CommandesFichiers, RemplaceLeFichierExistantSansLaisserDeTemporaire) {
   ASSERT_TRUE(enregistrer("Z", "a.csv", "cHJlbWllcg==").ok);  // "premier"
   ASSERT_TRUE(enregistrer("Z", "a.csv", "Mg==").ok);          // "2"
-  EXPECT_EQ(lire(documents() / "Z" / "a.csv"), "2");
+  EXPECT_EQ(lireFichier(documents() / "Z" / "a.csv"), "2");
   EXPECT_EQ(nomsDans(documents() / "Z"), std::vector<std::string>{"a.csv"});
 }
 
@@ -86,7 +74,7 @@ TEST_F(CommandesFichiers, NomAuxLimitesDuSystemeDeFichiers) {
   const std::string long_nom = std::string(251, 'n') + ".pdf";  // 255 bytes, the usual limit
   const Resultat r = enregistrer("Z", long_nom, "QQ==");
   ASSERT_TRUE(r.ok) << r.erreur;
-  EXPECT_EQ(lire(documents() / "Z" / long_nom), "A");
+  EXPECT_EQ(lireFichier(documents() / "Z" / long_nom), "A");
   EXPECT_EQ(nomsDans(documents() / "Z"), std::vector<std::string>{long_nom});
 }
 

@@ -21,6 +21,21 @@ export const COMMANDES_HOTE = {
     },
     reponse: "texte",
   },
+  // A large file in numbered pieces under one transfer: nothing until the last piece, which
+  // answers the full path (enregistrementMorceaux.ts).
+  enregistrer_morceau_fichier_local: {
+    arguments: {
+      dossierApp: "texte",
+      nomFichier: "texte",
+      transfert: "texte",
+      index: "entier",
+      contenuBase64: "texte",
+      dernier: "booleen",
+      ouvrirApres: "booleen",
+    },
+    reponse: "texte",
+  },
+  abandonner_fichier_local: { arguments: { transfert: "texte" }, reponse: "vide" },
   ouvrir_url_externe: { arguments: { url: "texte" }, reponse: "vide" },
   demarrer_serveur_wifi: { arguments: { port: "entier", snapshotJson: "texte" }, reponse: "json" },
   arreter_serveur_wifi: { arguments: {}, reponse: "vide" },

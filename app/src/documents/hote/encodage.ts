@@ -1,15 +1,38 @@
 // Byte and name encodings of the host bridge: file contents always travel as
 // standard base64 (RFC 4648, with padding), text files as their UTF-8 bytes.
 
-const TAILLE_TRANCHE = 0x8000;
+const ALPHABET_BASE64 = new TextEncoder().encode(
+  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/",
+);
+const EGAL = 0x3d;
+const decodeurAscii = new TextDecoder();
 
-/** Standard base64 of raw bytes, built in slices so large PDFs do not overflow the call stack. */
+/**
+ * Standard base64 of raw bytes. Written into a byte array and decoded once: no
+ * intermediate string of one character per byte, and no argument spreading, so
+ * large files neither overflow the call stack nor double in memory.
+ */
 export function octetsVersBase64(octets: Uint8Array): string {
-  let binaire = "";
-  for (let debut = 0; debut < octets.length; debut += TAILLE_TRANCHE) {
-    binaire += String.fromCharCode(...octets.subarray(debut, debut + TAILLE_TRANCHE));
+  const n = octets.length;
+  const sortie = new Uint8Array(Math.ceil(n / 3) * 4);
+  let j = 0;
+  let i = 0;
+  for (; i + 2 < n; i += 3) {
+    const v = (octets[i] << 16) | (octets[i + 1] << 8) | octets[i + 2];
+    sortie[j++] = ALPHABET_BASE64[v >> 18];
+    sortie[j++] = ALPHABET_BASE64[(v >> 12) & 63];
+    sortie[j++] = ALPHABET_BASE64[(v >> 6) & 63];
+    sortie[j++] = ALPHABET_BASE64[v & 63];
   }
-  return btoa(binaire);
+  if (i < n) {
+    const deux = i + 1 < n;
+    const v = (octets[i] << 16) | ((deux ? octets[i + 1] : 0) << 8);
+    sortie[j++] = ALPHABET_BASE64[v >> 18];
+    sortie[j++] = ALPHABET_BASE64[(v >> 12) & 63];
+    sortie[j++] = deux ? ALPHABET_BASE64[(v >> 6) & 63] : EGAL;
+    sortie[j++] = EGAL;
+  }
+  return decodeurAscii.decode(sortie);
 }
 
 /** Base64 of the UTF-8 bytes of a text (CSV, backup, sync package). */

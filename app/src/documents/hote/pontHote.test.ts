@@ -6,6 +6,7 @@ import {
   nomDossierApplication,
   texteVersBase64,
   base64VersOctets,
+  octetsVersBase64,
 } from "./encodage";
 import { imprimerPdfOuHtml } from "./impressionHote";
 import {
@@ -318,5 +319,13 @@ describe("encodings", () => {
     );
     const long = "x".repeat(200_000);
     expect(new TextDecoder().decode(base64VersOctets(texteVersBase64(long)))).toBe(long);
+  });
+
+  it("encodes bytes with the standard alphabet and padding, whatever the length", () => {
+    const octets = Uint8Array.from({ length: 1000 }, (_, i) => (i * 151 + 7) % 256);
+    for (const n of [0, 1, 2, 3, 4, 5, 999, 1000]) {
+      const partie = octets.subarray(0, n);
+      expect(octetsVersBase64(partie)).toBe(Buffer.from(partie).toString("base64"));
+    }
   });
 });

@@ -4,7 +4,12 @@
 
 import { estWindows } from "../../commun/plateforme";
 import { texteErreur, type ResultatOperationFichier } from "../types";
-import { appelerCommandeBureau, detecterHote, type PagePdfNative } from "./detectionHote";
+import {
+  appelerCommandeBureau,
+  detecterHote,
+  type PagePdfNative,
+  type PluginZobrixNative,
+} from "./detectionHote";
 import { base64VersOctets, nomDossierApplication } from "./encodage";
 
 const DELAI_LIBERATION_TELECHARGEMENT_MS = 1500;
@@ -14,15 +19,9 @@ export function hoteNatifPresent(): boolean {
   return detecterHote().type !== "aucun";
 }
 
-/** Hands the bytes to the browser as a download; the temporary object is released 1.5 s later. */
-function telechargerDansNavigateur(
-  nomFichier: string,
-  typeMime: string,
-  contenuBase64: string,
-): void {
-  const octets = base64VersOctets(contenuBase64);
-  const blob = new Blob([octets as BlobPart], { type: typeMime });
-  const url = URL.createObjectURL(blob);
+/** Hands a file to the browser as a download; the temporary object is released 1.5 s later. */
+function telechargerDansNavigateur(nomFichier: string, contenu: Blob): void {
+  const url = URL.createObjectURL(contenu);
   const lien = document.createElement("a");
   lien.href = url;
   lien.download = nomFichier;
@@ -34,6 +33,57 @@ function telechargerDansNavigateur(
   } finally {
     lien.remove();
     setTimeout(() => URL.revokeObjectURL(url), DELAI_LIBERATION_TELECHARGEMENT_MS);
+  }
+}
+
+// The three ways a file is saved, each with its result record; shared by the
+// plain save and the save in pieces.
+
+/** Desktop host: `ecrire` resolves with the written file's path or rejects with the host's text. */
+export async function enregistrerParBureau(
+  ecrire: () => Promise<string>,
+): Promise<ResultatOperationFichier> {
+  try {
+    const chemin = await ecrire();
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  } catch (erreur) {
+    const systeme = estWindows() ? " Windows" : "";
+    return { ok: false, message: `Échec d'enregistrement${systeme} : ${texteErreur(erreur)}` };
+  }
+}
+
+export async function enregistrerParMobile(
+  plugin: PluginZobrixNative,
+  nomFichier: string,
+  typeMime: string,
+  contenuBase64: string,
+  ouvrirApres: boolean,
+): Promise<ResultatOperationFichier> {
+  try {
+    const reponse = await plugin.saveFile({
+      filename: nomFichier,
+      mimeType: typeMime,
+      base64: contenuBase64,
+      folder: nomDossierApplication(),
+      openAfter: ouvrirApres,
+    });
+    const chemin = String(reponse?.path ?? "");
+    return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
+  } catch (erreur) {
+    return { ok: false, message: `Échec d'enregistrement Android : ${texteErreur(erreur)}` };
+  }
+}
+
+/** No host: a download of the bytes `contenu` gives (read inside, so a failure is reported too). */
+export function enregistrerParTelechargement(
+  nomFichier: string,
+  contenu: () => Blob,
+): ResultatOperationFichier {
+  try {
+    telechargerDansNavigateur(nomFichier, contenu());
+    return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
+  } catch (erreur) {
+    return { ok: false, message: `Échec du téléchargement : ${texteErreur(erreur)}` };
   }
 }
 
@@ -50,40 +100,22 @@ export async function enregistrerFichier(
 ): Promise<ResultatOperationFichier> {
   const hote = detecterHote();
   if (hote.type === "bureau") {
-    try {
-      const chemin = await appelerCommandeBureau(hote.invoquer, "enregistrer_fichier_local", {
+    return enregistrerParBureau(() =>
+      appelerCommandeBureau(hote.invoquer, "enregistrer_fichier_local", {
         dossierApp: nomDossierApplication(),
         nomFichier,
         contenuBase64,
         ouvrirApres,
-      });
-      return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
-    } catch (erreur) {
-      const systeme = estWindows() ? " Windows" : "";
-      return { ok: false, message: `Échec d'enregistrement${systeme} : ${texteErreur(erreur)}` };
-    }
+      }),
+    );
   }
   if (hote.type === "mobile") {
-    try {
-      const reponse = await hote.plugin.saveFile({
-        filename: nomFichier,
-        mimeType: typeMime,
-        base64: contenuBase64,
-        folder: nomDossierApplication(),
-        openAfter: ouvrirApres,
-      });
-      const chemin = String(reponse?.path ?? "");
-      return { ok: true, chemin, message: `Fichier enregistré dans : ${chemin}` };
-    } catch (erreur) {
-      return { ok: false, message: `Échec d'enregistrement Android : ${texteErreur(erreur)}` };
-    }
+    return enregistrerParMobile(hote.plugin, nomFichier, typeMime, contenuBase64, ouvrirApres);
   }
-  try {
-    telechargerDansNavigateur(nomFichier, typeMime, contenuBase64);
-    return { ok: true, chemin: nomFichier, message: `Fichier « ${nomFichier} » téléchargé.` };
-  } catch (erreur) {
-    return { ok: false, message: `Échec du téléchargement : ${texteErreur(erreur)}` };
-  }
+  return enregistrerParTelechargement(
+    nomFichier,
+    () => new Blob([base64VersOctets(contenuBase64) as BlobPart], { type: typeMime }),
+  );
 }
 
 /** Opens the mobile share sheet when the plug-in has one, otherwise saves the file for the user to share. */
