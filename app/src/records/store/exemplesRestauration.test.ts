@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { TABLES_MODULES } from "../catalogue";
 import type { BaseLocale } from "./base";
 import {
@@ -130,5 +130,30 @@ describe("restaurerTables", () => {
     if (!r.ok) expect(r.message).toMatch(message);
     expect(await compter()).toEqual([3, 3, 3, 3, 3]);
     expect(await base.journal.count()).toBe(journalAvant);
+  });
+
+  it("leaves every table, the organisation and the journal as they were when the store fails half-way", async () => {
+    await genererExemples("u");
+    await base.parametres.put({ cle: CLE_STRUCTURE, valeur: { nomOrganisme: "Avant" } });
+    const avant = await Promise.all(TABLES_MODULES.map((t) => base.tableModule(t).toArray()));
+    const journalAvant = await base.journal.toArray();
+    // The fourth table's write fails after three tables were emptied and refilled.
+    const quota = Object.assign(new Error("quota"), { name: "QuotaExceededError" });
+    vi.spyOn(base.tableModule("clients_equipe"), "bulkPut").mockRejectedValueOnce(quota);
+    const fiche = { id: "n", version_enregistrement: 1 };
+    const r = await restaurerTables(
+      Object.fromEntries([...TABLES_MODULES.map((t) => [t, [fiche]]), ["structure", {}]]),
+      "u",
+    );
+    expect(r).toEqual({
+      ok: false,
+      message:
+        "Restauration impossible : l'espace de stockage de l'appareil est plein. Aucune donnée n'a été modifiée.",
+    });
+    expect(await Promise.all(TABLES_MODULES.map((t) => base.tableModule(t).toArray()))).toEqual(
+      avant,
+    );
+    expect((await base.parametres.get(CLE_STRUCTURE))?.valeur).toEqual({ nomOrganisme: "Avant" });
+    expect(await base.journal.toArray()).toEqual(journalAvant);
   });
 });

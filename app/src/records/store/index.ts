@@ -71,15 +71,17 @@ export { effacerExemples, genererExemples } from "./exemples";
 
 /**
  * restaurerTables(donnees, utilisateur) → { tablesRestaurees, lignesRestaurees, structure? }.
- * Replaces each module table present in `donnees` as a list, stores `structure`.
+ * Replaces each module table present in `donnees` as a list, stores `structure`
+ * and appends "RESTAURATION_SAUVEGARDE", all in one transaction (whole or nothing).
  */
 export { restaurerTables } from "./restaurer";
 
 /**
  * lireFiches(table) → { fiches }: the whole module table.
  * compterFichesReelles() → { comptes }: module id → number of non-training records.
+ * lireTablesModules() → { tables }: table name → all its records, one read-only transaction.
  */
-export { compterFichesReelles, lireFiches } from "./lecture";
+export { compterFichesReelles, lireFiches, lireTablesModules } from "./lecture";
 
 /**
  * signalerDonneesModifiees() tells every listener that module records changed

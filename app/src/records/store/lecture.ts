@@ -15,6 +15,32 @@ export async function lireFiches(table: string): Promise<Resultat<{ fiches: Fich
   }
 }
 
+/**
+ * Every record of the five module tables, table name → records, read in one
+ * read-only transaction: one consistent state even while the LAN exchange writes.
+ */
+export async function lireTablesModules(): Promise<
+  Resultat<{ tables: Record<string, FicheModule[]> }>
+> {
+  const base = baseCourante();
+  try {
+    const tables = await base.transaction(
+      "r",
+      CatalogueModules.map((m) => base.tableModule(m.table)),
+      async () => {
+        const lues: Record<string, FicheModule[]> = {};
+        for (const module of CatalogueModules) {
+          lues[module.table] = await base.tableModule(module.table).toArray();
+        }
+        return lues;
+      },
+    );
+    return { ok: true, tables };
+  } catch (erreur) {
+    return { ok: false, message: messageEchecBase("Lecture des fiches", erreur) };
+  }
+}
+
 /** Per module id, the number of records not written in training mode. */
 export async function compterFichesReelles(): Promise<
   Resultat<{ comptes: Record<string, number> }>

@@ -10,10 +10,7 @@ import type { FicheModule, Resultat, ResultatRestauration } from "./types";
 const estEnregistrement = (v: unknown): v is Record<string, unknown> =>
   typeof v === "object" && v !== null && !Array.isArray(v);
 
-/**
- * Every table is checked before anything is written: a record without a text
- * `id` would make its table's write fail, after earlier tables were replaced.
- */
+/** A record without a text `id` cannot be stored: the restore is refused before any write. */
 function premiereTableInvalide(donnees: Record<string, unknown>): string | undefined {
   for (const module of CatalogueModules) {
     const lignes = donnees[module.table];
@@ -44,34 +41,39 @@ export async function restaurerTables(
     };
   }
   const base = baseCourante();
-  let tablesRestaurees = 0;
-  let lignesRestaurees = 0;
+  const presentes = CatalogueModules.filter((m) => Array.isArray(donnees[m.table]));
+  const structure = estEnregistrement(donnees.structure) ? donnees.structure : undefined;
+  const tablesRestaurees = presentes.length;
+  const lignesRestaurees = presentes.reduce(
+    (n, m) => n + (donnees[m.table] as unknown[]).length,
+    0,
+  );
   try {
-    for (const module of CatalogueModules) {
-      const lignes = donnees[module.table];
-      if (!Array.isArray(lignes)) continue;
-      const table = base.tableModule(module.table);
-      // Emptying and refilling one table commit together: a table is never left empty by a failure.
-      await base.transaction("rw", table, async () => {
-        await table.clear();
-        await table.bulkPut(lignes as FicheModule[]);
-      });
-      tablesRestaurees += 1;
-      lignesRestaurees += lignes.length;
-    }
-    const structure = estEnregistrement(donnees.structure) ? donnees.structure : undefined;
-    if (structure) await base.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
-    await ecrireEntreeJournal(
-      base,
-      utilisateur,
-      ACTIONS_JOURNAL.RESTAURATION_SAUVEGARDE,
-      "base_locale",
-      `tables=${tablesRestaurees};lignes=${lignesRestaurees}`,
+    // One transaction: the tables, the organisation and the audit entry commit
+    // together or not at all; a failure half-way leaves every table as it was.
+    await base.transaction(
+      "rw",
+      [...presentes.map((m) => base.tableModule(m.table)), base.parametres, base.journal],
+      async () => {
+        for (const module of presentes) {
+          const table = base.tableModule(module.table);
+          await table.clear();
+          await table.bulkPut(donnees[module.table] as FicheModule[]);
+        }
+        if (structure) await base.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
+        await ecrireEntreeJournal(
+          base,
+          utilisateur,
+          ACTIONS_JOURNAL.RESTAURATION_SAUVEGARDE,
+          "base_locale",
+          `tables=${tablesRestaurees};lignes=${lignesRestaurees}`,
+        );
+      },
     );
     return structure
       ? { ok: true, tablesRestaurees, lignesRestaurees, structure }
       : { ok: true, tablesRestaurees, lignesRestaurees };
   } catch (erreur) {
-    return { ok: false, message: messageEchecBase("Restauration", erreur, tablesRestaurees === 0) };
+    return { ok: false, message: messageEchecBase("Restauration", erreur) };
   }
 }

@@ -1,10 +1,12 @@
 // The screens present in this build. A screen key without an entry here is left out
 // of every menu, so a screen appears only once it exists.
 import { CarteOrientationParametres } from "../../documents/composants/CarteOrientationParametres";
+import { ActionsSauvegarde } from "../../documents/sauvegarde";
 import { EcranModule } from "../../modules/ecran/EcranModule";
 import type { CleEcran } from "../navigation/catalogueEcrans";
 import { EcranEquipe } from "../equipe/EcranEquipe";
 import { EcranParametres } from "../parametres/EcranParametres";
+import { lireStructure } from "../parametres/structure";
 import type { RenduEcran } from "./contexteEcran";
 import { EcranAide } from "../../training/EcranAide";
 import { EcranAPropos } from "../../training/EcranAPropos";
@@ -57,6 +59,22 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       carteOrientation={(afficherMessage) => (
         <CarteOrientationParametres onMessage={afficherMessage} />
       )}
+      // Backups hold the principal's data: never offered on a secondary device.
+      actionsSauvegarde={
+        c.modeSecondaire
+          ? undefined
+          : (afficherMessage) => (
+              <ActionsSauvegarde
+                afficherMessage={afficherMessage}
+                structure={c.structure as unknown as Record<string, unknown>}
+                utilisateur={c.compte.identifiant}
+                apresRestauration={async (resultat) => {
+                  if (resultat.structure) c.adopterStructure(lireStructure(resultat.structure));
+                  await c.recompterFiches();
+                }}
+              />
+            )
+      }
     />
   ),
   equipe: (c) => (
