@@ -226,3 +226,10 @@ PY
   exec {garde}>&-  # the driver ends when its stdin closes
   [ -n "${ZOBRIX_BANC_AVANT:-}" ] && exec {garde_avant}>&-
 done
+
+# --- The interface's side of the LAN: one bench per sub-folder (banc.mjs), e.g. principal/. ---
+for banc in bench/lan/*/banc.mjs; do
+  [ -f "$banc" ] || continue
+  echo
+  node "$banc" || echo "ÉCHEC : $banc" >&2
+done

@@ -2,6 +2,7 @@
 // back stack and the protection of unsaved module forms. Gone while the session is locked.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from "preact/hooks";
 import type { InvitationEquipe } from "../lan/invitations/invitation";
+import type { ProprietesLanEquipe } from "../lan/principal/EquipeWifi";
 import type { DefinitionModule } from "../records/catalogue/types";
 import { BandeauFormation } from "./cadre/BandeauFormation";
 import { BarreLaterale } from "./cadre/BarreLaterale";
@@ -50,6 +51,8 @@ export interface ProprietesCadreApplication {
   /** A notice from outside the screens (a settled conflict), shown until the next screen. */
   avis?: string;
   effacerAvis?: () => void;
+  /** The LAN half of the team screen (principal mode). */
+  lanEquipe?: ProprietesLanEquipe;
 }
 
 export function CadreApplication(p: ProprietesCadreApplication) {
@@ -137,6 +140,7 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     adopterStructure: p.adopterStructure,
     invitations: p.invitations,
     adopterInvitations: p.adopterInvitations,
+    lanEquipe: p.lanEquipe,
     activerModeFormation: setModeFormation,
     ...rappels,
   };

@@ -8,6 +8,10 @@ import {
   ModaleConflitsSync,
   useConflitsEnAttente,
 } from "../documents/synchronisation";
+import { proprietesEquipeWifi } from "../lan/principal/EquipeWifi";
+import type { StatutServeurWifi } from "../lan/principal/statutServeur";
+import { useServeurWifi } from "../lan/principal/useServeurWifi";
+import { libelleRole } from "../records/roles/roles";
 import { CatalogueModules } from "../records/catalogue";
 import { droitsDuRole } from "../records/roles";
 import { ecouterDonneesModifiees } from "../records/store";
@@ -28,7 +32,11 @@ import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
 import { dispositionPour } from "../ui/disposition/disposition";
 import { useMesuresFenetre } from "../ui/disposition/useDisposition";
 import { EcranInitialisation } from "./initialisation/EcranInitialisation";
-import { structureParDefaut, type StructureOrganisation } from "./parametres/structure";
+import {
+  lireStructure,
+  structureParDefaut,
+  type StructureOrganisation,
+} from "./parametres/structure";
 import {
   appliquerAffichageDuCompte,
   appliquerTheme,
@@ -78,6 +86,7 @@ export function RacineApplication({
   const [theme, setTheme] = useState<Theme>("clair");
   const [invitations, setInvitations] = useState<InvitationEquipe[]>([]);
   const [secondaire, setSecondaire] = useState<DetectionSecondaire | null>(null);
+  const [statutWifi, setStatutWifi] = useState<StatutServeurWifi>();
   const mesures = useMesuresFenetre();
   const disposition = dispositionPour(mesures);
   const telephone = disposition === "telephone";
@@ -103,6 +112,7 @@ export function RacineApplication({
       setStructure(etat.structure);
       setComptesFiches(etat.comptesFiches);
       setInvitations(etat.invitations);
+      setStatutWifi(etat.statutWifi);
       setPret(true);
     });
     // The start sequence runs once per window.
@@ -162,6 +172,21 @@ export function RacineApplication({
       return messageEchecBase("Lecture des comptes", erreur);
     }
   }, []);
+
+  // LAN sharing lives here, above the shell: it keeps exchanging while the session is
+  // locked. Without a native host (a team member's browser) it does nothing.
+  const partageWifi = useServeurWifi({
+    actif: pret,
+    statutInitial: statutWifi,
+    structure,
+    lireStructure,
+    invitations,
+    // Pulled records are announced to the screens (and recounted) by the exchange itself.
+    surApplication: (bilan) => {
+      if (bilan.comptesModifies) void relireComptes();
+      if (bilan.invitations) setInvitations(bilan.invitations);
+    },
+  });
 
   const onConnecte = useCallback((compte: CompteUtilisateur) => {
     ecrireMarqueurSession(compte.id);
@@ -237,6 +262,11 @@ export function RacineApplication({
   const peutResoudre = droitsDuRole(session.compteCourant?.role).peutEcrire;
   return (
     <>
+      {partageWifi.etat.alerte && (
+        <p class="bandeau-alerte-wifi" role="alert" data-testid="bandeau-alerte-wifi">
+          {partageWifi.etat.alerte}
+        </p>
+      )}
       <CadreApplication
         avis={avisConflits}
         effacerAvis={() => setAvisConflits("")}
@@ -255,6 +285,13 @@ export function RacineApplication({
         adopterStructure={setStructure}
         invitations={invitations}
         adopterInvitations={setInvitations}
+        lanEquipe={proprietesEquipeWifi({
+          partage: partageWifi,
+          compte: session.compteCourant!,
+          invitations,
+          adopterInvitations: setInvitations,
+          libelleRole,
+        })}
       />
       {peutResoudre && conflits.length > 0 && (
         <ModaleConflitsSync conflits={conflits} resolveur={resolveur} onMessage={setAvisConflits} />

@@ -73,6 +73,8 @@ function PartieWifiEquipe(props: ContexteEquipeWifi & { afficherMessage: (m: str
   );
 }
 
+export type ProprietesLanEquipe = ReturnType<typeof proprietesEquipeWifi>;
+
 /** The LAN props of `EcranEquipe`. */
 export function proprietesEquipeWifi(c: ContexteEquipeWifi) {
   const { partage } = c;

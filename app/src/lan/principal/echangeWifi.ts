@@ -94,6 +94,8 @@ export class EchangeWifi {
       this.desabonner = ecouter(() => this.signalerChangement());
     }
     if (statutInitial) this.adopterStatut(statutInitial);
+    // A server already running: the first exchange (push, then pull) at once.
+    if (statutInitial?.actif) void this.demanderCycle();
   }
 
   /** Stops the timer and the store notices (the page goes away). */

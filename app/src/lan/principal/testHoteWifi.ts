@@ -108,3 +108,31 @@ export class HoteFactice implements PontServeurWifi {
     return { ok: true };
   }
 }
+
+/** The desktop host's command entry point over this fake server (for the root's tests). */
+export function invoquerHoteFactice(hote: HoteFactice) {
+  return async (commande: string, args: Record<string, unknown>): Promise<string | null> => {
+    const json = (v: unknown) => JSON.stringify(v);
+    switch (commande) {
+      case "etat_serveur_wifi": {
+        const lecture = await hote.lireEtatServeurDetaille();
+        if (!lecture.ok) throw lecture.erreur;
+        return json(lecture.statut);
+      }
+      case "demarrer_serveur_wifi":
+        return json(await hote.demarrerServeur(String(args.snapshotJson)));
+      case "arreter_serveur_wifi":
+        await hote.arreterServeur();
+        return null;
+      case "maj_snapshot_wifi":
+        return json(await hote.pousserInstantane(String(args.snapshotJson)));
+      case "tirer_mutations_wifi":
+        return json(await hote.tirerMutations(Number(args.acquitter ?? 0)));
+      case "revoquer_session_wifi":
+        await hote.revoquerSession(String(args.token));
+        return null;
+      default:
+        throw `Commande inconnue : ${commande}`;
+    }
+  };
+}

@@ -2,6 +2,9 @@
 // accounts and the open session, the organisation record and the record counts.
 import { CLE_INVITATIONS, listeInvitationsDepuis } from "../../lan/invitations/stockageInvitations";
 import type { InvitationEquipe } from "../../lan/invitations/invitation";
+import { creerPontServeurWifi } from "../../lan/principal/pontServeurWifi";
+import type { StatutServeurWifi } from "../../lan/principal/statutServeur";
+import { hoteNatifPresent } from "../../documents/hote/pontHote";
 import { baseCourante } from "../../records/store/base";
 import { messageEchecBase } from "../../records/store/erreurs";
 import { CLE_STRUCTURE } from "../../records/store/schema";
@@ -28,6 +31,8 @@ export interface EtatDemarrage {
   structure: StructureOrganisation;
   /** Team invitations; an unreadable stored value reads as no invitation. */
   invitations: InvitationEquipe[];
+  /** The LAN server's status, read under a native host only. */
+  statutWifi?: StatutServeurWifi;
   comptesFiches: ComptesFiches;
 }
 
@@ -74,6 +79,10 @@ export async function executerDemarrage(
     const session = sessionAuDemarrage(comptes, lireMarqueurSession());
     const ligneStructure = await base.parametres.get(CLE_STRUCTURE);
     const ligneInvitations = await base.meta.get(CLE_INVITATIONS);
+    // A server started before the interface was reloaded shows as running.
+    const statutWifi = hoteNatifPresent()
+      ? await creerPontServeurWifi().lireEtatServeur()
+      : undefined;
     const fiches = await compterFiches();
     if (!fiches.ok) return fiches;
     return {
@@ -85,6 +94,7 @@ export async function executerDemarrage(
         ...session,
         structure: lireStructure(ligneStructure?.valeur),
         invitations: listeInvitationsDepuis(ligneInvitations?.valeur),
+        statutWifi,
         comptesFiches: fiches.comptes,
       },
     };

@@ -4,6 +4,7 @@ import type { JSX } from "preact";
 import type { EnvoiMutationExterne } from "../../modules/ecran/mutationsExternes";
 import type { ValeursFiche } from "../../records/catalogue/types";
 import type { InvitationEquipe } from "../../lan/invitations/invitation";
+import type { ProprietesLanEquipe } from "../../lan/principal/EquipeWifi";
 import type { DefinitionModule } from "../../records/catalogue/types";
 import type { ComptesFiches } from "../demarrage/compterFiches";
 import type { CleEcran } from "../navigation/catalogueEcrans";
@@ -42,6 +43,8 @@ export interface ContexteEcran {
   relireComptes: () => Promise<string | void>;
   adopterStructure: (structure: StructureOrganisation) => void;
   invitations: readonly InvitationEquipe[];
+  /** The LAN half of the team screen (principal mode). */
+  lanEquipe?: ProprietesLanEquipe;
   adopterInvitations: (liste: InvitationEquipe[]) => void;
   signalerFormulaireModifie: (modifie: boolean) => void;
   signalerVueModule: (vue: VueModule) => void;

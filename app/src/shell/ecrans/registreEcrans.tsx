@@ -85,6 +85,7 @@ export const EcransHotes: Partial<Record<CleEcran, RenduEcran>> = {
       relireComptes={c.relireComptes}
       invitations={c.invitations}
       adopterInvitations={c.adopterInvitations}
+      {...c.lanEquipe}
     />
   ),
   journal: () => <EcranJournal />,
