@@ -33,6 +33,17 @@ afterAll(async () => {
 
 const texte = (page: Page, testId: string) => page.getByTestId(testId).innerText();
 
+// ZOBRIX_CAPTURES=<folder> keeps screenshots of the team screen at three widths.
+async function capturer(page: Page, nom: string): Promise<void> {
+  const dossier = process.env.ZOBRIX_CAPTURES;
+  if (!dossier) return;
+  for (const largeur of [1366, 1024, 390]) {
+    await page.setViewportSize({ width: largeur, height: 900 });
+    await page.screenshot({ path: `${dossier}/lan-${nom}-${largeur}.png`, fullPage: true });
+  }
+  await page.setViewportSize({ width: 1366, height: 900 });
+}
+
 function lireQr(png: Buffer): string {
   const dossier = mkdtempSync(join(tmpdir(), "zobrix-qr-e2e-"));
   try {
@@ -83,6 +94,7 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   const qr = page.getByTestId("qr-invitation-wifi");
   expect(await qr.getAttribute("alt")).toBe(`QR Code invitation ${code}`);
   expect(lireQr(await qr.screenshot())).toBe(lien);
+  await capturer(page, "equipe-invitation");
 
   // The device logs in over loopback once the snapshot with the account reached the server.
   const appareil = new AppareilWifi(portWifi);
@@ -106,6 +118,7 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   // The owner sees the device (its label as text) and the account personalised.
   const ligne = page.locator(`tr[data-token-debut="${appareil.jeton.slice(0, 10)}"]`);
   await ligne.waitFor({ timeout: 20_000 });
+  await capturer(page, "equipe-appareil");
   expect(await ligne.innerText()).toContain(libelle);
   expect(await page.locator("table b").count()).toBe(0);
   await expect
@@ -133,6 +146,7 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   await expect
     .poll(() => texte(page, "message-equipe"))
     .toBe(`Appareil « aline (${libelle}) » déconnecté et révoqué immédiatement.`);
+  await capturer(page, "equipe-revocation");
   expect(await ligne.count()).toBe(0);
   const apres = await appareil.requete("/api/wifi/snapshot");
   expect(apres.statut).toBe(401);

@@ -80,6 +80,7 @@ export class EchangeWifi {
   private lotAAcquitter: number | undefined;
   private minuterie: ReturnType<typeof setInterval> | undefined;
   private desabonner: (() => void) | undefined;
+  private dernierPublie = "";
 
   constructor(private readonly options: OptionsEchange) {}
 
@@ -174,8 +175,13 @@ export class EchangeWifi {
     this.publier();
   }
 
+  /** Tells the page only what changed: an idle cycle re-renders nothing. */
   private publier(): void {
-    this.options.surEtat(this.etat);
+    const etat = this.etat;
+    const cle = JSON.stringify(etat);
+    if (cle === this.dernierPublie) return;
+    this.dernierPublie = cle;
+    this.options.surEtat(etat);
   }
 
   private couperMinuterie(): void {
