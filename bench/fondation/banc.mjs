@@ -4,12 +4,12 @@
 // interface bundle size raw and Brotli. Prints figures, asserts nothing.
 //   node bench/fondation/banc.mjs   (after make build)
 import { spawn } from "node:child_process";
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import { join, relative, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { brotliCompressSync, constants } from "node:zlib";
 import { lancerChromium } from "../commun/chromium.mjs";
+import { profilNeuf } from "../commun/profil.mjs";
 
 const racine = resolve(fileURLToPath(import.meta.url), "../../..");
 const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build", "zobrix");
@@ -25,22 +25,6 @@ const mediane = (valeurs) => {
 };
 const ko = (octets) => `${(octets / 1024).toFixed(1)} Kio`;
 const ms = (valeur) => `${valeur.toFixed(0)} ms`;
-
-function profilNeuf() {
-  const dossier = mkdtempSync(join(tmpdir(), "zobrix-banc-"));
-  return {
-    dossier,
-    env: {
-      ...process.env,
-      HOME: dossier,
-      USERPROFILE: dossier,
-      LOCALAPPDATA: dossier,
-      XDG_DATA_HOME: join(dossier, "donnees"),
-      XDG_CACHE_HOME: join(dossier, "cache"),
-      XDG_CONFIG_HOME: join(dossier, "config"),
-    },
-  };
-}
 
 /** One Xvfb for all window runs, so that its own start is not counted. */
 function demarrerXvfb() {

@@ -6,12 +6,13 @@
 //   node bench/lan/principal/banc.mjs     (after make build)
 //   FICHES=10000 REPOS_S=60 MEMOIRE_S=180 SAUVEGARDES=5 to change the run.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
-import { loadavg, tmpdir } from "node:os";
+import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { lancerChromium } from "../../commun/chromium.mjs";
+import { profilNeuf } from "../../commun/profil.mjs";
 
 const racine = resolve(fileURLToPath(import.meta.url), "../../../..");
 const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build", "zobrix");
@@ -46,17 +47,9 @@ function portLibre() {
 }
 
 async function demarrerHote() {
-  const dossier = mkdtempSync(join(tmpdir(), "zobrix-banc-lan-"));
-  const hote = spawn(executable, ["--navigateur"], {
-    env: {
-      ...process.env,
-      HOME: dossier,
-      USERPROFILE: dossier,
-      LOCALAPPDATA: dossier,
-      XDG_DATA_HOME: join(dossier, "donnees"),
-      XDG_CACHE_HOME: join(dossier, "cache"),
-      XDG_CONFIG_HOME: join(dossier, "config"),
-    },
+  const { dossier, env } = profilNeuf();
+  const hote = spawn(executable, ["--navigateur", "--port", "0"], {
+    env,
     stdio: ["ignore", "pipe", "pipe"],
   });
   let sortie = "";
