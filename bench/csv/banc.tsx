@@ -61,7 +61,8 @@ async function ecritureBrute(base: BaseLocale, fiches: ValeursFiche[]): Promise<
   const idb = base.backendDB();
   const debut = performance.now();
   await new Promise<void>((resoudre, rejeter) => {
-    const tx = idb.transaction(module.table, "readwrite");
+    // The same durability as the store's own writes: a fair floor.
+    const tx = idb.transaction(module.table, "readwrite", { durability: "strict" });
     const magasin = tx.objectStore(module.table);
     for (const fiche of stockees) magasin.put(fiche);
     tx.oncomplete = () => resoudre();

@@ -81,7 +81,7 @@ export async function importerCsv(
   contexte.surProgression?.("lecture", 0);
   const octets = await lireOctets(fichier);
   if (!octets) return echec(MESSAGE_ILLISIBLE);
-  const prepare = await preparerImportCsv(module, decoderTexteCsv(octets), {
+  const prepare = await preparerImportCsv(module, await decoderTexteCsv(octets), {
     devise: contexte.devise,
     surAvancement: (part) => contexte.surProgression?.("verification", part),
   });

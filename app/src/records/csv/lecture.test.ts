@@ -63,8 +63,17 @@ describe("decoding", () => {
       ]),
       "Désignation;Café €",
     ],
-  ])("%s", (_cas, octets, texte) => {
-    expect(decoderTexteCsv(octets)).toBe(texte);
+  ])("%s", async (_cas, octets, texte) => {
+    expect(await decoderTexteCsv(octets)).toBe(texte);
+  });
+
+  it("decodes a large file slice by slice, a character split between slices included", async () => {
+    const texte = `${"a".repeat(1024 * 1024 - 1)}é;Café\r\n`;
+    expect(await decoderTexteCsv(new TextEncoder().encode(texte))).toBe(texte);
+    const latin = Uint8Array.from({ length: 1024 * 1024 + 2 }, (_, i) => (i % 2 ? 0xe9 : 0x80));
+    const lu = await decoderTexteCsv(latin);
+    expect(lu).toHaveLength(latin.length);
+    expect(lu.slice(-4)).toBe("€é€é");
   });
 });
 
