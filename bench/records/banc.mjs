@@ -4,15 +4,14 @@
 //   node bench/records/banc.mjs [--rapide] [--journal]
 // --rapide: smaller sizes; --journal: journal check only. Without --journal the
 // page runs twice, Dexie's debug mode off then on, to show what it costs.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
 import { mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
+import { join } from "node:path";
 import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { fileURLToPath } from "node:url";
 import { build } from "vite";
 import { lancerChromium } from "../commun/chromium.mjs";
+import { servirDossier } from "../commun/serveurStatique.mjs";
 
 const rapide = process.argv.includes("--rapide");
 const journalSeul = process.argv.includes("--journal");
@@ -32,21 +31,7 @@ await build({
   build: { outDir: sortie, emptyOutDir: true },
 });
 
-const types = { ".html": "text/html", ".js": "text/javascript" };
-const serveur = createServer(async (requete, reponse) => {
-  const chemin = normalize(decodeURIComponent(new URL(requete.url, "http://x").pathname)).replace(
-    /^(\.\.[/\\])+/,
-    "",
-  );
-  try {
-    const contenu = await readFile(join(sortie, chemin === "/" ? "index.html" : chemin));
-    reponse.writeHead(200, { "Content-Type": types[extname(chemin)] ?? "text/html" }).end(contenu);
-  } catch {
-    reponse.writeHead(404).end();
-  }
-});
-await new Promise((resoudre) => serveur.listen(0, "127.0.0.1", resoudre));
-const adresse = `http://127.0.0.1:${serveur.address().port}/`;
+const { adresse, fermer } = await servirDossier(sortie);
 
 const navigateur = await lancerChromium();
 try {
@@ -69,7 +54,7 @@ try {
   }
 } finally {
   await navigateur.close();
-  serveur.close();
+  fermer();
 }
 
 if (options.iterationsPbkdf2 === 0) process.exit(0);
