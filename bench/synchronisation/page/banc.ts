@@ -8,8 +8,6 @@ import {
   lireContenuPaquet,
   morceauxPaquet,
 } from "../../../app/src/documents/synchronisation";
-import { enregistrerFichier } from "../../../app/src/documents/hote/pontHote";
-import { texteVersBase64 } from "../../../app/src/documents/hote/encodage";
 import { appliquerCalculs, CatalogueModules } from "../../../app/src/records/catalogue";
 import { BaseLocale, utiliserBase, type FicheModule } from "../../../app/src/records/store";
 
@@ -70,15 +68,9 @@ export async function lancerBanc(n: number): Promise<Figures> {
   const [ecriture, texte] = await chrono(() => [...morceauxPaquet(contenu.contenu)].join(""));
   f["export : lecture en une transaction (ms)"] = lecture;
   f["export : texte JSON indenté (ms)"] = ecriture;
-  const [encodage, base64] = await chrono(() => texteVersBase64(texte));
-  f["export : base64 du texte (ms)"] = encodage;
-  const [envoi] = await chrono(() =>
-    enregistrerFichier("banc-envoi.json", "application/json", base64, false),
-  );
-  f["export : enregistrement par l'hôte seul (ms)"] = envoi;
   f["taille du paquet (Mo)"] = Math.round(new TextEncoder().encode(texte).length / 1e5) / 10;
   const [exportTotal, exporte] = await chrono(exporterPaquet);
-  f["export complet, enregistrement par l'hôte inclus (ms)"] = exportTotal;
+  f["export complet, écrit par l'hôte en morceaux (ms)"] = exportTotal;
   f["export : résultat"] = exporte.message;
 
   const [importPropre, propre] = await chrono(() => importerPaquet(texte, "banc"));

@@ -10,9 +10,7 @@ import {
   type Resultat,
   type Tombstone,
 } from "../../records/store";
-import { enregistrerFichier } from "../hote/pontHote";
-import { texteVersBase64 } from "../hote/encodage";
-import type { ResultatOperationFichier } from "../types";
+import { enregistrerFichierParMorceaux } from "../hote/enregistrementMorceaux";
 import { morceauxPaquet, nomFichierPaquet, TYPE_MIME_PAQUET, type ContenuPaquet } from "./paquet";
 
 /** Key in `meta` of this device's short name written in its packages. */
@@ -55,20 +53,14 @@ export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPa
   }
 }
 
-/** Saves the package text through the host bridge. */
-async function enregistrerPaquet(
-  nom: string,
-  morceaux: Iterable<string>,
-): Promise<ResultatOperationFichier> {
-  return enregistrerFichier(nom, TYPE_MIME_PAQUET, texteVersBase64([...morceaux].join("")), false);
-}
-
 export async function exporterPaquet(): Promise<Resultat<{ message: string }>> {
   const lecture = await lireContenuPaquet();
   if (!lecture.ok) return lecture;
   const { contenu } = lecture;
-  const sauvegarde = await enregistrerPaquet(
+  // Handed over piece by piece: a large package is never one string nor one message.
+  const sauvegarde = await enregistrerFichierParMorceaux(
     nomFichierPaquet(maintenantMs()),
+    TYPE_MIME_PAQUET,
     morceauxPaquet(contenu),
   );
   if (!sauvegarde.ok) return { ok: false, message: sauvegarde.message };
