@@ -13,7 +13,9 @@ import {
   TAILLE_MAX_CSV_OCTETS,
 } from "../../records/csv";
 import { enregistrerFiches } from "../../records/store";
+import { numerosPris } from "../../records/catalogue/numerosUniques";
 import {
+  chargerFiches,
   enregistrerDepuisFormulaire,
   estDistant,
   type SourceDonnees,
@@ -81,8 +83,11 @@ export async function importerCsv(
   contexte.surProgression?.("lecture", 0);
   const octets = await lireOctets(fichier);
   if (!octets) return echec(MESSAGE_ILLISIBLE);
+  // The records already there: a line without a number is given one none of them holds.
+  const existantes = await chargerFiches(module, contexte.source);
   const prepare = await preparerImportCsv(module, await decoderTexteCsv(octets), {
     devise: contexte.devise,
+    numerosPris: existantes.ok ? numerosPris(module, existantes.fiches) : [],
     surAvancement: (part) => contexte.surProgression?.("verification", part),
   });
   if (!prepare.ok) return echec(prepare.message);

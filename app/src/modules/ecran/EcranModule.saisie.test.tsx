@@ -4,6 +4,7 @@ import { proposerRetourAuxCouches } from "../../ui/retour/notificationsRetour";
 import { trouverModule } from "../../records/catalogue";
 import { creerResolveurLocal, lireConflitsEnAttente } from "../../documents/synchronisation";
 import { BaseLocale, baseCourante, enregistrerFiche, utiliserBase } from "../../records/store";
+import { remplacerHorloge } from "../../commun/horloge";
 import { EcranModule } from "./EcranModule";
 
 const caisse = trouverModule("module5")!;
@@ -207,5 +208,33 @@ describe("formulaire resté ouvert pendant une modification venue d'ailleurs", (
     expect(resolution.ok).toBe(true);
     await screen.findByText("Avance villa (bureau)");
     expect((await lireTable())[0]).toMatchObject({ version_enregistrement: 3 });
+  });
+});
+
+describe("numéro d'une nouvelle fiche", () => {
+  it("n'est jamais celui d'une fiche de la table ; un numéro déjà pris saisi avertit sans bloquer", async () => {
+    const maintenant = new Date(2026, 10, 20, 9, 30, 0, 412).getTime();
+    const restaurer = remplacerHorloge(() => maintenant);
+    try {
+      await enregistrerFiche("caisse_peinture", { numero_piece: "CAI-2026-0412" }, "patron");
+      render(<EcranModule config={caisse} role="proprietaire" />);
+      await screen.findByText("CAI-2026-0412");
+      fireEvent.click(screen.getByTestId("ajouter-module5"));
+      expect(champ(/^N° pièce caisse/).value).toBe("CAI-2026-0413");
+      expect(screen.queryByTestId("avertissement-numero_piece")).toBeNull();
+
+      saisir(/^N° pièce caisse/, "cai-2026-0412");
+      expect(screen.getByTestId("avertissement-numero_piece").textContent).toContain(
+        "est déjà celui d'une autre fiche",
+      );
+      saisir(/^Motif & chantier/, "Achat enduit");
+      saisir(/^Entrée caisse/, "0");
+      saisir(/^Sortie \/ Dépense/, "5 000");
+      fireEvent.click(screen.getByTestId("bouton-enregistrer"));
+      await screen.findByText("Enregistrement créé avec succès.");
+      expect(await lireTable()).toHaveLength(2);
+    } finally {
+      restaurer();
+    }
   });
 });

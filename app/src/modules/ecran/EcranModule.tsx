@@ -2,7 +2,7 @@
 // together the list state, the record form, the delete dialog and the document
 // actions (each in its own hook), shows one view at a time with the dialogs and
 // the message line, and answers the shell's back request for its own layers.
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { StructureDocument } from "../../documents";
 import { ChoixFichierCsv, ProgressionCsvModule } from "../csv/OutilsCsv";
 import { useCsvModule } from "../csv/useCsvModule";
@@ -12,6 +12,11 @@ import { estModeTelephone } from "../../ui/disposition/disposition";
 import { useMesuresFenetre } from "../../ui/disposition/useDisposition";
 import { droitsDuRole } from "../../records/roles";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
+import {
+  avertissementNumeroEnDouble,
+  champNumero,
+  numerosPris,
+} from "../../records/catalogue/numerosUniques";
 import { libelleFiche } from "./affichage";
 import { cleBrouillon } from "./brouillon";
 import { DialogueSuppression } from "./DialogueSuppression";
@@ -108,6 +113,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
     ),
   );
 
+  const fichesChargees = useMemo(() => liste.fiches.map((f) => f.fiche), [liste.fiches]);
+
   /** Before the form or record view opens: the list context is remembered. */
   const avantSousVue = () => {
     liste.quitterLaListe();
@@ -146,7 +153,17 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
       setFicheCourante(fiche);
       await apresEcriture();
     },
+    numerosPris: () => numerosPris(module, fichesChargees),
   });
+  const cleChampNumero = champNumero(module)?.cle ?? "";
+  const numeroSaisi = formulaire.valeurs[cleChampNumero];
+  const avertissementNumero = useMemo(
+    () =>
+      vue === "formulaire"
+        ? avertissementNumeroEnDouble(module, numeroSaisi, fichesChargees, formulaire.idEdite)
+        : "",
+    [vue, module, numeroSaisi, fichesChargees, formulaire.idEdite],
+  );
   const suppression = useSuppressionModule({
     module,
     droits,
@@ -199,6 +216,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         module={module}
         valeurs={valeursAffichees(module, formulaire.valeurs)}
         erreurs={formulaire.erreurs}
+        avertissements={avertissementNumero ? { [cleChampNumero]: avertissementNumero } : {}}
         estNouveau={!formulaire.idEdite}
         devise={devise}
         telephone={telephone}

@@ -18,6 +18,8 @@ export interface ProprietesFormulaire {
   /** Displayed values (computed fields evaluated). */
   valeurs: ValeursFiche;
   erreurs: ErreursChamps;
+  /** Warnings that do not stop the save, by field key. */
+  avertissements?: Readonly<Record<string, string>>;
   estNouveau: boolean;
   devise: string;
   telephone: boolean;
@@ -88,6 +90,15 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
                 afficherAide={!props.telephone}
                 onChange={(v) => props.onChange(champ.cle, v)}
               />
+              {props.avertissements?.[champ.cle] && (
+                <p
+                  class="avertissement-champ"
+                  role="status"
+                  data-testid={`avertissement-${champ.cle}`}
+                >
+                  {props.avertissements[champ.cle]}
+                </p>
+              )}
             </div>
           );
         })}

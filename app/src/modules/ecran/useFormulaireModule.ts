@@ -54,6 +54,8 @@ export interface ContexteFormulaire {
   quitterVersListe: () => void;
   /** After a successful save, once the screen is back on the list. */
   apresEnregistrement: (fiche: ValeursFiche) => Promise<void>;
+  /** Numbers the module's records already hold: a new record is proposed another one. */
+  numerosPris: () => ReadonlySet<string>;
 }
 
 export function useFormulaireModule(c: ContexteFormulaire) {
@@ -72,7 +74,7 @@ export function useFormulaireModule(c: ContexteFormulaire) {
       return;
     }
     ouvrir({
-      valeurs: valeursNouvelleFiche(module, lireBrouillon(cleDuBrouillon)),
+      valeurs: valeursNouvelleFiche(module, lireBrouillon(cleDuBrouillon), c.numerosPris()),
       idEdite: null,
       versionBase: null,
     });

@@ -1,14 +1,21 @@
 // Values of the record form: initial values of a new record, values of an edited
 // one, the displayed values (computed fields evaluated) and what a save writes.
+import { valeurAutomatique } from "../../records/catalogue/numerosUniques";
 import { appliquerCalculs } from "../../records/catalogue/regles";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { dateDuJour } from "../../commun/horloge";
 
-/** Initial value of each field of a new record: `auto`, today for a date, first option, else "". */
-export function valeursParDefaut(module: DefinitionModule): ValeursFiche {
+/**
+ * Initial value of each field of a new record: `auto` (a number none of `numerosPris`
+ * holds), today for a date, first option, else "".
+ */
+export function valeursParDefaut(
+  module: DefinitionModule,
+  numerosPris: ReadonlySet<string> = new Set(),
+): ValeursFiche {
   const valeurs: ValeursFiche = {};
   for (const champ of module.champs) {
-    if (champ.auto) valeurs[champ.cle] = champ.auto();
+    if (champ.auto) valeurs[champ.cle] = valeurAutomatique(module, champ, numerosPris);
     else if (champ.type === "date") valeurs[champ.cle] = dateDuJour();
     else if (
       (champ.type === "select" || champ.type === "statut") &&
@@ -31,8 +38,9 @@ export function estVide(valeur: unknown): boolean {
 export function valeursNouvelleFiche(
   module: DefinitionModule,
   brouillon: ValeursFiche,
+  numerosPris?: ReadonlySet<string>,
 ): ValeursFiche {
-  const defauts = valeursParDefaut(module);
+  const defauts = valeursParDefaut(module, numerosPris);
   const valeurs: ValeursFiche = {};
   for (const champ of module.champs) {
     const brouillonValeur = brouillon[champ.cle];

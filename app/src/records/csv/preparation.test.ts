@@ -12,6 +12,27 @@ let restaurer: (() => void) | undefined;
 afterEach(() => restaurer?.());
 
 describe("preparerImportCsv", () => {
+  it("never gives a line without a number one the table or the file already holds", async () => {
+    // A frozen clock proposes the same four digits to every line.
+    const maintenant = new Date(2026, 10, 20, 9, 30, 0, 412).getTime();
+    restaurer = remplacerHorloge(() => maintenant);
+    const texte =
+      "numero_chantier,nom_client,quantite\n" +
+      ",A,1\n" +
+      ",B,1\n" +
+      "CHA-2026-0415,C,1\n" +
+      ",D,1\n";
+    const r = await preparerImportCsv(module1, texte, {
+      numerosPris: ["CHA-2026-0412", "cha-2026-0413"],
+    });
+    expect(r.ok && r.fiches.map((f) => f.numero_chantier)).toEqual([
+      "CHA-2026-0414",
+      "CHA-2026-0416",
+      "CHA-2026-0415",
+      "CHA-2026-0417",
+    ]);
+  });
+
   it("reads a comma-separated key header: computed totals, today's dates, generated numbers, no status", async () => {
     const maintenant = new Date(2026, 10, 20, 9, 30, 0, 1234).getTime();
     restaurer = remplacerHorloge(() => maintenant);

@@ -2,6 +2,7 @@
 // anything is written: one refused line refuses the whole file.
 import { executerParTranches } from "../../commun/tranches";
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
+import { champNumero, cleNumero, numeroLibre } from "../catalogue/numerosUniques";
 import { LecteurCsv } from "./decoupage";
 import { MESSAGE_AUCUNE_DONNEE, MESSAGE_ILLISIBLE, SUITE_REFUS } from "./messages";
 import { lireDateCsv, lireNombreCsv, retirerProtection } from "./valeurs";
@@ -38,13 +39,14 @@ const LONGUEUR_CITEE = 40;
 const citer = (texte: string) =>
   `« ${texte.length > LONGUEUR_CITEE ? `${texte.slice(0, LONGUEUR_CITEE)}…` : texte} »`;
 
-export type LigneConvertie = { ok: true; valeurs: ValeursFiche } | { ok: false; message: string };
+export type LigneConvertie =
+  { ok: true; valeurs: ValeursFiche; automatiques: string[] } | { ok: false; message: string };
 
 /**
  * The new record of one line: cells read by field type (numbers and dates
  * checked), computed fields evaluated, empty fields with an automatic value
- * filled. A column the line does not reach leaves its field absent; when two
- * columns fill one field the later one wins.
+ * filled (`automatiques` names them). A column the line does not reach leaves its
+ * field absent; when two columns fill one field the later one wins.
  */
 export function convertirLigne(
   module: DefinitionModule,
@@ -54,6 +56,7 @@ export function convertirLigne(
   devise: string,
 ): LigneConvertie {
   const valeurs: ValeursFiche = { est_exemple: false };
+  const automatiques: string[] = [];
   for (const { index, entete, champ } of colonnes) {
     if (index >= cellules.length) continue;
     const texte = retirerProtection(cellules[index]);
@@ -75,9 +78,10 @@ export function convertirLigne(
     if (champ.type === "calcule" && champ.calcule) valeurs[champ.cle] = champ.calcule(valeurs);
     else if (champ.auto && (valeurs[champ.cle] === undefined || valeurs[champ.cle] === "")) {
       valeurs[champ.cle] = champ.auto();
+      automatiques.push(champ.cle);
     }
   }
-  return { ok: true, valeurs };
+  return { ok: true, valeurs, automatiques };
 }
 
 export type ImportPrepare =
@@ -87,6 +91,8 @@ export interface OptionsPreparation {
   devise?: string;
   /** Share of the text read so far, from 0 to 1, between slices of work. */
   surAvancement?: (part: number) => void;
+  /** Numbers the table already holds: a line without a number gets another one. */
+  numerosPris?: Iterable<string>;
 }
 
 /**
@@ -109,6 +115,8 @@ export async function preparerImportCsv(
   const colonnes = colonnesImport(module, entete.cellules);
   const fiches: ValeursFiche[] = [];
   const lignes: number[] = [];
+  const sansNumero: ValeursFiche[] = [];
+  const champ = champNumero(module);
   let refus: string | undefined;
   await executerParTranches(
     () => {
@@ -121,6 +129,7 @@ export async function preparerImportCsv(
       }
       fiches.push(convertie.valeurs);
       lignes.push(lu.ligne);
+      if (champ && convertie.automatiques.includes(champ.cle)) sansNumero.push(convertie.valeurs);
       return true;
     },
     { surTranche: () => options.surAvancement?.(lecteur.avancement()) },
@@ -132,7 +141,35 @@ export async function preparerImportCsv(
   if (fiches.length === 0) return { ok: false, message: MESSAGE_AUCUNE_DONNEE };
   // A header that names no field would make blank records of every line.
   if (colonnes.length === 0) return { ok: false, message: MESSAGE_ILLISIBLE };
+  if (champ) numeroterSansDoublon(champ.cle, fiches, sansNumero, options.numerosPris ?? []);
   return { ok: true, fiches, lignes };
+}
+
+/**
+ * Lines without a number get a free one: none the table holds, none another line of
+ * the file gives (even further down), none given to an earlier line.
+ */
+function numeroterSansDoublon(
+  cle: string,
+  fiches: readonly ValeursFiche[],
+  sansNumero: readonly ValeursFiche[],
+  numerosTable: Iterable<string>,
+): void {
+  if (sansNumero.length === 0) return;
+  const pris = new Set<string>();
+  for (const numero of numerosTable) pris.add(cleNumero(numero));
+  const automatiques = new Set(sansNumero);
+  for (const fiche of fiches) if (!automatiques.has(fiche)) pris.add(cleNumero(fiche[cle]));
+  // Lines read within the same milliseconds get the same proposal: the search goes on
+  // from the number the previous one got instead of walking the taken ones again.
+  const suite = new Map<string, string>();
+  for (const fiche of sansNumero) {
+    const propose = String(fiche[cle] ?? "");
+    const numero = numeroLibre(suite.get(propose) ?? propose, pris);
+    fiche[cle] = numero;
+    pris.add(cleNumero(numero));
+    suite.set(propose, numero);
+  }
 }
 
 function messageGuillemet(ligne: number): string {

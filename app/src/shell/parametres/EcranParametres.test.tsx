@@ -57,6 +57,31 @@ afterEach(async () => {
   await base.delete();
 });
 
+describe("devis et factures", () => {
+  it("une validité hors bornes est refusée sans rien stocker ; la validité et les moyens de paiement sont stockés dans la structure", async () => {
+    render(<Racine initiale={lireStructure({ nomOrganisme: "Déco Plus" })} />);
+    const validite = screen.getByTestId("param-validite-devis");
+    fireEvent.input(validite, { target: { value: "0" } });
+    fireEvent.click(screen.getByTestId("btn-sauver-pieces"));
+    expect(screen.getByTestId("message-parametres").textContent).toContain(
+      "La validité d'un devis est un nombre entier de jours, de 1 à 365.",
+    );
+    expect((await stockee()).present).toBe(false);
+
+    fireEvent.input(validite, { target: { value: "45" } });
+    fireEvent.input(screen.getByTestId("param-moyens-paiement"), {
+      target: { value: "Espèces\nMTN Mobile Money : 06 555 12 34" },
+    });
+    fireEvent.click(screen.getByTestId("btn-sauver-pieces"));
+    await waitFor(async () =>
+      expect((await stockee()).structure).toMatchObject({
+        validiteDevisJours: 45,
+        moyensPaiement: "Espèces\nMTN Mobile Money : 06 555 12 34",
+      }),
+    );
+  });
+});
+
 describe("identité", () => {
   it("le pays RDC passe la copie de travail en CDF à l'instant, l'enregistrement la stocke avec MAJ_PARAMETRES", async () => {
     render(<Racine initiale={lireStructure({ nomOrganisme: "Déco Plus" })} />);

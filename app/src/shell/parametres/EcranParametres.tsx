@@ -13,6 +13,7 @@ import { lireImageEnDataUrl } from "./lireImage";
 import { enregistrerStructure, MESSAGE_STRUCTURE_ENREGISTREE } from "./operationsStructure";
 import { SectionAffichage } from "./SectionAffichage";
 import { SectionIdentite } from "./SectionIdentite";
+import { SectionPiecesClient } from "./SectionPiecesClient";
 import { SectionVisuels } from "./SectionVisuels";
 import {
   changementsImage,
@@ -48,6 +49,7 @@ export interface ProprietesEcranParametres {
 
 const SECTIONS = [
   { id: "parametres-identite", libelle: "Identité" },
+  { id: "parametres-pieces", libelle: "Devis" },
   { id: "parametres-visuels", libelle: "Visuels A4" },
   { id: "parametres-orientation", libelle: "Orientation" },
   { id: "parametres-affichage", libelle: "Affichage" },
@@ -178,6 +180,13 @@ export function EcranParametres(props: ProprietesEcranParametres) {
         structure={structure}
         onModifier={adopterStructure}
         onEnregistrer={() => void stocker({})}
+        occupe={occupe}
+      />
+      <SectionPiecesClient
+        structure={structure}
+        onModifier={adopterStructure}
+        onEnregistrer={() => void stocker({})}
+        onMessage={setMessage}
         occupe={occupe}
       />
       <SectionVisuels

@@ -50,7 +50,21 @@ describe("lecture de la structure sur les valeurs par défaut", () => {
       afficherLogo: false,
       apposerSignature: false,
       apposerCachet: false,
+      validiteDevisJours: 30,
+      moyensPaiement: "",
     });
+  });
+
+  it.each([
+    [45, 45],
+    ["60", 60],
+    [0, 30],
+    [366, 30],
+    [12.5, 30],
+    ["trente", 30],
+    [null, 30],
+  ])("la validité des devis stockée %s se lit %s jours", (stockee, lue) => {
+    expect(lireStructure({ validiteDevisJours: stockee }).validiteDevisJours).toBe(lue);
   });
 
   it("une clé absente prend sa valeur par défaut, les clés stockées sont gardées", () => {

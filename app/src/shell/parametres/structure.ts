@@ -19,6 +19,22 @@ export interface StructureOrganisation {
   logoDataUrl?: string;
   signatureDataUrl?: string;
   cachetDataUrl?: string;
+  /** Days a client quote holds, printed as its validity date. */
+  validiteDevisJours: number;
+  /** How the organisation is paid, one line each (cash, mobile money numbers, bank), printed on quotes and invoices. */
+  moyensPaiement: string;
+}
+
+/** A quote holds this many days unless the organisation sets another figure. */
+export const VALIDITE_DEVIS_DEFAUT = 30;
+export const VALIDITE_DEVIS_MAX = 365;
+
+/** A validity typed or stored: a whole number of days from 1 to 365, else undefined. */
+export function lireValiditeDevis(valeur: unknown): number | undefined {
+  const n = typeof valeur === "string" && valeur.trim() !== "" ? Number(valeur) : valeur;
+  return typeof n === "number" && Number.isInteger(n) && n >= 1 && n <= VALIDITE_DEVIS_MAX
+    ? n
+    : undefined;
 }
 
 export type CleImageStructure = "logoDataUrl" | "signatureDataUrl" | "cachetDataUrl";
@@ -39,6 +55,8 @@ export function structureParDefaut(): StructureOrganisation {
     afficherLogo: false,
     apposerSignature: false,
     apposerCachet: false,
+    validiteDevisJours: VALIDITE_DEVIS_DEFAUT,
+    moyensPaiement: "",
   };
 }
 
@@ -51,6 +69,7 @@ const CLES_TEXTE = [
   "signataireTitre",
   "signataireNom",
   "signataireFonction",
+  "moyensPaiement",
 ] as const;
 const CLES_BOOLEEN = ["afficherLogo", "apposerSignature", "apposerCachet"] as const;
 const CLES_IMAGE = ["logoDataUrl", "signatureDataUrl", "cachetDataUrl"] as const;
@@ -73,6 +92,8 @@ export function lireStructure(stockee: unknown): StructureOrganisation {
   for (const cle of CLES_IMAGE) {
     if (typeof source[cle] === "string" && source[cle] !== "") cible[cle] = source[cle];
   }
+  resultat.validiteDevisJours =
+    lireValiditeDevis(source.validiteDevisJours) ?? VALIDITE_DEVIS_DEFAUT;
   if (Array.isArray(source.niveaux)) {
     resultat.niveaux = source.niveaux.filter((ligne): ligne is string => typeof ligne === "string");
   }
