@@ -8,8 +8,8 @@ import {
   lireContenuPaquet,
   morceauxPaquet,
 } from "../../../app/src/documents/synchronisation";
-import { appliquerCalculs, CatalogueModules } from "../../../app/src/records/catalogue";
-import { BaseLocale, utiliserBase, type FicheModule } from "../../../app/src/records/store";
+import { BaseLocale, utiliserBase } from "../../../app/src/records/store";
+import { remplirBase } from "../../commun/remplissage";
 
 type Figures = Record<string, number | string>;
 
@@ -26,32 +26,6 @@ async function nouvelleBase(): Promise<BaseLocale> {
   return base;
 }
 
-/** `n` records per module, built from the module's examples, stored directly. */
-async function remplir(base: BaseLocale, n: number): Promise<void> {
-  const maintenant = new Date().toISOString();
-  for (const module of CatalogueModules) {
-    const table = base.tableModule(module.table);
-    for (let debut = 0; debut < n; debut += 5000) {
-      const lot: FicheModule[] = [];
-      for (let i = debut; i < Math.min(n, debut + 5000); i += 1) {
-        const valeurs = appliquerCalculs(module, module.exemples[i % module.exemples.length]);
-        lot.push({
-          ...valeurs,
-          [module.colonnes[0]]: `BANC-${i}`,
-          id: nouvelUuid(),
-          op_uuid: nouvelUuid(),
-          version_enregistrement: 1 + (i % 4),
-          cree_le: maintenant,
-          modifie_le: maintenant,
-          est_exemple: false,
-          est_formation: false,
-        });
-      }
-      await table.bulkPut(lot);
-    }
-  }
-}
-
 async function supprimerBase(base: BaseLocale): Promise<void> {
   base.close();
   await base.delete();
@@ -60,7 +34,7 @@ async function supprimerBase(base: BaseLocale): Promise<void> {
 export async function lancerBanc(n: number): Promise<Figures> {
   const f: Figures = {};
   const origine = await nouvelleBase();
-  const [remplissage] = await chrono(() => remplir(origine, n));
+  const [remplissage] = await chrono(() => remplirBase(origine, n));
   f["remplissage direct (ms)"] = remplissage;
 
   const [lecture, contenu] = await chrono(lireContenuPaquet);

@@ -1,0 +1,209 @@
+/* global process, URL, window, console, performance */
+// Encrypted backup benchmark. Builds bench/sauvegarde/page with Vite and runs it in Chromium
+// against the real host in browser mode (its /ipc route is reached through this runner, so the
+// backup travels piece by piece through the host's HTTP server and lands on disk), and prints
+// figures (no assertions):
+// - PBKDF2-HMAC-SHA-256 600 000 in Chromium (Web Crypto, pure fallback) side by side with
+//   OpenSSL (`openssl kdf`) and Node's pbkdf2Sync, in the same run;
+// - export and restore at 10 000 records per module, with the refusal time of a wrong phrase;
+// - export and restore at 50 000 records per module, with the peak memory of the page's renderer
+//   process and of the host (VmHWM), each size in a fresh Chromium.
+//   node bench/sauvegarde/banc.mjs [--rapide]   (--rapide: 60 000 rounds, 1 000 and 5 000 records)
+import { execFileSync } from "node:child_process";
+import {
+  createReadStream,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  statSync,
+} from "node:fs";
+import { loadavg, tmpdir } from "node:os";
+import { join, resolve, sep } from "node:path";
+import { pbkdf2Sync, randomBytes } from "node:crypto";
+import { fileURLToPath } from "node:url";
+import { build } from "vite";
+import { lancerChromium } from "../commun/chromium.mjs";
+import { demarrerHoteNavigateur } from "../commun/hoteNavigateur.mjs";
+import { servirDossier } from "../commun/serveurStatique.mjs";
+
+const rapide = process.argv.includes("--rapide");
+const ITERATIONS = rapide ? 60000 : 600000;
+const TAILLES = rapide ? [1000, 5000] : [10000, 50000];
+
+const charge = () =>
+  loadavg()
+    .map((n) => n.toFixed(2))
+    .join(" ");
+console.log(`Charge de la machine au départ (1, 5, 15 min) : ${charge()}`);
+
+// --- The page. ---
+const sortie = mkdtempSync(join(tmpdir(), "zobrix-banc-sauvegarde-"));
+await build({
+  configFile: false,
+  root: fileURLToPath(new URL("./page", import.meta.url)),
+  logLevel: "warn",
+  esbuild: { jsx: "automatic", jsxImportSource: "preact" },
+  build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 8192 },
+});
+
+// --- The real host in browser mode (fresh profile), and this runner's page server: the page's
+// files, its /ipc/ calls passed on to the host, and the saved files read back from the profile.
+const hote = await demarrerHoteNavigateur();
+const profil = hote.profil;
+const lireFichierEcrit = (requete, reponse) => {
+  const url = new URL(requete.url, "http://x");
+  if (url.pathname !== "/fichier") return false;
+  const chemin = resolve(url.searchParams.get("chemin") ?? "");
+  if (!chemin.startsWith(profil + sep)) {
+    reponse.writeHead(403).end();
+    return true;
+  }
+  reponse.writeHead(200, {
+    "Content-Type": "application/json",
+    "Content-Length": statSync(chemin).size,
+  });
+  createReadStream(chemin).pipe(reponse);
+  return true;
+};
+const serveur = await servirDossier(
+  sortie,
+  (requete, reponse) => hote.relayerIpc(requete, reponse) || lireFichierEcrit(requete, reponse),
+);
+const adresse = `${serveur.adresse}${hote.hash}`;
+
+/** Peak resident memory (VmHWM, MiB) of a process. */
+function picMemoire(pid) {
+  const trouve = /VmHWM:\s+(\d+) kB/.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
+  return trouve ? Math.round(Number(trouve[1]) / 1024) : NaN;
+}
+
+/** Processes descending from `pid` (Chromium's renderers and helpers), read from /proc. */
+function descendants(pid) {
+  const parents = new Map();
+  for (const nom of readdirSync("/proc").filter((n) => /^\d+$/.test(n))) {
+    try {
+      const stat = readFileSync(`/proc/${nom}/stat`, "utf8");
+      parents.set(Number(nom), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  const trouves = [];
+  let niveau = [pid];
+  while (niveau.length > 0) {
+    niveau = [...parents].filter(([, parent]) => niveau.includes(parent)).map(([fils]) => fils);
+    trouves.push(...niveau);
+  }
+  return trouves;
+}
+
+/** Chromium with a switch of its own on its command line, so that its processes can be found. */
+async function lancerChromiumMarque() {
+  const marque = `--banc-sauvegarde=${randomBytes(8).toString("hex")}`;
+  return { navigateur: await lancerChromium([marque]), marque };
+}
+
+/** Peak of the renderer processes of the Chromium run with `marque` (not other browsers). */
+function picRendus(marque) {
+  const principal = readdirSync("/proc").find((pid) => {
+    try {
+      const ligne = readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      return ligne.includes(marque) && !ligne.includes("--type=");
+    } catch {
+      return false;
+    }
+  });
+  if (!principal) return NaN;
+  let pic = 0;
+  for (const pid of descendants(Number(principal))) {
+    try {
+      if (readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer"))
+        pic = Math.max(pic, picMemoire(pid));
+    } catch {
+      // The process ended meanwhile.
+    }
+  }
+  return pic;
+}
+
+const afficher = (figures) => {
+  for (const [libelle, valeur] of Object.entries(figures))
+    console.log(`${libelle.padEnd(64)} ${valeur}`);
+};
+
+function median(valeurs) {
+  const tries = [...valeurs].sort((a, b) => a - b);
+  return tries[Math.floor(tries.length / 2)];
+}
+
+try {
+  // PBKDF2: Chromium and OpenSSL one after the other, same machine, same minute.
+  const sel = randomBytes(16);
+  const openssl = [];
+  const node = [];
+  for (let i = 0; i < 3; i++) {
+    let debut = performance.now();
+    execFileSync("openssl", [
+      "kdf",
+      "-keylen",
+      "32",
+      "-kdfopt",
+      "digest:SHA256",
+      "-kdfopt",
+      "pass:phrase du banc d'essai",
+      "-kdfopt",
+      `hexsalt:${sel.toString("hex")}`,
+      "-kdfopt",
+      `iter:${ITERATIONS}`,
+      "PBKDF2",
+    ]);
+    openssl.push(performance.now() - debut);
+    debut = performance.now();
+    pbkdf2Sync("phrase du banc d'essai", sel, ITERATIONS, 32, "sha256");
+    node.push(performance.now() - debut);
+  }
+  const navigateurPbkdf2 = await lancerChromium();
+  let page = await navigateurPbkdf2.newPage();
+  await page.goto(adresse);
+  await page.waitForFunction(() => typeof window.bancSauvegarde === "function");
+  const pbkdf2 = await page.evaluate((n) => window.bancPbkdf2(n, 3), ITERATIONS);
+  await navigateurPbkdf2.close();
+  console.log(`\n— PBKDF2-HMAC-SHA-256, ${ITERATIONS} itérations, 32 octets`);
+  afficher({
+    ...pbkdf2,
+    [`OpenSSL \`openssl kdf\`, médiane de 3 (ms, processus compris)`]: Math.round(median(openssl)),
+    [`Node pbkdf2Sync (OpenSSL), médiane de 3 (ms)`]: Math.round(median(node)),
+  });
+  const chromium = Object.values(pbkdf2)[0];
+  console.log(
+    `${"Rapport Chromium / openssl kdf".padEnd(64)} ${(chromium / median(openssl)).toFixed(2)}`,
+  );
+  console.log(
+    `${"Rapport Chromium / pbkdf2Sync".padEnd(64)} ${(chromium / median(node)).toFixed(2)}`,
+  );
+
+  for (const [rang, taille] of TAILLES.entries()) {
+    const { navigateur, marque } = await lancerChromiumMarque();
+    page = await navigateur.newPage();
+    await page.goto(adresse);
+    await page.waitForFunction(() => typeof window.bancSauvegarde === "function");
+    const hoteAvant = picMemoire(hote.processus.pid);
+    const figures = await page.evaluate(
+      ([n, m]) => window.bancSauvegarde(n, m),
+      [taille, rang === 0],
+    );
+    figures[`${taille}/module : pic mémoire du rendu Chromium (Mio, VmHWM)`] = picRendus(marque);
+    figures[`${taille}/module : pic mémoire de l'hôte (Mio, VmHWM, avant ${hoteAvant})`] =
+      picMemoire(hote.processus.pid);
+    await navigateur.close();
+    console.log(`\n— Sauvegarde chiffrée, ${taille} fiches par module (${5 * taille} fiches)`);
+    afficher(figures);
+  }
+} finally {
+  serveur.fermer();
+  hote.processus.kill("SIGTERM");
+  rmSync(sortie, { recursive: true, force: true });
+  rmSync(profil, { recursive: true, force: true });
+  console.log(`\nCharge de la machine à la fin (1, 5, 15 min) : ${charge()}`);
+}
