@@ -4,14 +4,14 @@
 // module screen, an import by the file input followed by search keystrokes.
 import { render } from "preact";
 import { nouvelUuid } from "../../app/src/commun/aleatoire";
-import { texteVersBase64 } from "../../app/src/documents/hote/encodage";
+import { remplacerSourcesHote } from "../../app/src/documents/hote/detectionHote";
 import { trouverModule, type ValeursFiche } from "../../app/src/records/catalogue";
 import { texteCsv } from "../../app/src/records/csv";
 import { BaseLocale, genererExemples, utiliserBase } from "../../app/src/records/store";
 import { EcranModule } from "../../app/src/modules/ecran/EcranModule";
 import "../../app/src/styles.css";
 import "../../app/src/shell/preferences/theme.css";
-import { construireTexteCsv } from "../../app/src/modules/csv/exportCsv";
+import { exporterCsv } from "../../app/src/modules/csv/exportCsv";
 import { importerCsv, type EtapeImport } from "../../app/src/modules/csv/importCsv";
 import { genererFiches } from "../module/donnees";
 
@@ -74,13 +74,27 @@ async function ecritureBrute(base: BaseLocale, fiches: ValeursFiche[]): Promise<
 /** Export, floor and import of `nombre` records, without the screen. */
 async function moteur(nombre: number): Promise<Record<string, number>> {
   const fiches = fichesBanc(nombre);
-  let arreter = suivreTachesLongues();
   let debut = performance.now();
-  const texte = await construireTexteCsv(module, fiches);
+  const texte = texteCsv(module, fiches);
   const texteMs = performance.now() - debut;
-  texteVersBase64(texte);
+  let arreter = suivreTachesLongues();
+  // The whole export up to the host: lines in slices, UTF-8, base64 messages of the
+  // piece-wise save, handed to a desktop host that only counts them.
+  let messagesHote = 0;
+  const restaurerHote = remplacerSourcesHote({
+    invoquerBureau: () => async (_commande: string, args?: Record<string, unknown>) => {
+      messagesHote += 1;
+      return args?.dernier ? "/banc/export.csv" : null;
+    },
+    pluginMobile: () => null,
+  });
+  debut = performance.now();
+  const messageExport = await exporterCsv(module, fiches);
   const exportMs = performance.now() - debut;
+  restaurerHote();
   const exportTacheMax = maximum(await arreter());
+  if (!messageExport.startsWith(`${nombre} ligne(s) CSV exportée(s).`))
+    throw new Error(`export : ${messageExport}`);
 
   const basePlancher = await nouvelleBase();
   const plancherMs = await ecritureBrute(basePlancher, fiches);
@@ -111,6 +125,7 @@ async function moteur(nombre: number): Promise<Record<string, number>> {
     throw new Error(`import incomplet : ${issue.message}`);
   return {
     octets: new Blob([texte]).size,
+    messagesHote,
     texteMs,
     exportMs,
     exportTacheMax,

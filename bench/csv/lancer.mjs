@@ -1,6 +1,6 @@
 /* global window, document, console, process */
 // CSV bench in Debian's Chromium, figures only (no assertions):
-// - export and import of N module-1 records beside a raw bulk IndexedDB write of the same
+// - export (up to a desktop host that only counts the messages) and import of N module-1 records beside a raw bulk IndexedDB write of the same
 //   records in the same run (the floor), with the longest main-thread task of each;
 // - an import of N rows through the module screen's file input: when the progress line
 //   appears, the longest task and frame gap, then search keystrokes on the full list.
@@ -43,7 +43,8 @@ async function figures() {
     const f = await page.evaluate((nombre) => window.bancCsv.moteur(nombre), n);
     console.log(
       `${n} fiches (${(f.octets / 1048576).toFixed(1)} Mo, ${charge()}) : ` +
-        `export ${ms(f.exportMs)} (texte ${ms(f.texteMs)}, tâche max ${ms(f.exportTacheMax)}) ; ` +
+        `export ${ms(f.exportMs)} jusqu'à l'hôte (${f.messagesHote} messages, tâche max ${ms(f.exportTacheMax)} ; ` +
+        `texte d'un seul tenant ${ms(f.texteMs)}) ; ` +
         `plancher IndexedDB brut ${ms(f.plancherMs)} ; ` +
         `import ${ms(f.importMs)} = ${(f.importMs / f.plancherMs).toFixed(2)}× le plancher ` +
         `(vérification ${ms(f.verificationMs)}, enregistrement ${ms(f.enregistrementMs)}, tâche max ${ms(f.importTacheMax)})`,

@@ -55,9 +55,10 @@ describe("outils CSV de la liste", { timeout: 30_000 }, () => {
 
     const nom = `module1-${dateDuJour().replace(/\//g, "-")}.csv`;
     expect(message()).toBe(`2 ligne(s) CSV exportée(s). Fichier enregistré dans : /docs/${nom}`);
+    // Saved in pieces; a short list fits in one message.
     const [[commande, args]] = invoquer.mock.calls;
-    expect(commande).toBe("enregistrer_fichier_local");
-    expect(args).toMatchObject({ nomFichier: nom, ouvrirApres: false });
+    expect(commande).toBe("enregistrer_morceau_fichier_local");
+    expect(args).toMatchObject({ nomFichier: nom, ouvrirApres: false, index: 0, dernier: true });
     const numeros = screen
       .getAllByRole("row")
       .flatMap((l) => l.textContent?.match(/PNT-CH-\d{3}/) ?? []);
@@ -107,6 +108,24 @@ describe("outils CSV de la liste", { timeout: 30_000 }, () => {
       choisirFichier(fichier);
       await waitFor(() => expect(entete()).toBe("7 éléments"));
     });
+  });
+
+  it("dit qu'un fichier qui ne se laisse pas lire est illisible, et rend l'outil", async () => {
+    render(<EcranModule config={chantiers} role="proprietaire" />);
+    await waitFor(() => expect(entete()).toBe("3 éléments (exemples)"));
+    const perdu = {
+      get size(): number {
+        throw new DOMException("fichier déplacé", "NotReadableError");
+      },
+    } as unknown as Blob;
+    choisirFichier(perdu);
+    await waitFor(() =>
+      expect(message()).toBe(
+        "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.",
+      ),
+    );
+    expect(screen.getByTestId("csv-import-module1")).toHaveProperty("disabled", false);
+    expect(entete()).toBe("3 éléments (exemples)");
   });
 
   it("montre l'avancement d'un import qui dure plus d'une seconde, puis le retire", async () => {

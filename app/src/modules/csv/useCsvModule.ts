@@ -2,10 +2,13 @@
 // import (one at a time) and its progress, shown once the work lasts over 1 s.
 import { useEffect, useRef, useState } from "preact/hooks";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue";
-import { MESSAGE_ROLE_LECTEUR } from "../../records/csv";
+import { MESSAGE_ILLISIBLE, MESSAGE_ROLE_LECTEUR } from "../../records/csv";
 import type { SourceDonnees } from "../ecran/operationsModule";
 import { exporterCsv } from "./exportCsv";
 import { importerCsv, type EtapeImport } from "./importCsv";
+
+/** An export that failed without a message of the host's (a fault of ours). */
+export const MESSAGE_ECHEC_EXPORT = "Échec de l'export CSV.";
 
 /** Work shorter than this shows no progress bar. */
 export const DELAI_PROGRESSION_MS = 1000;
@@ -69,7 +72,11 @@ export function useCsvModule(c: ContexteCsv) {
   const minuteur = useRef<ReturnType<typeof setTimeout>>();
   useEffect(() => () => clearTimeout(minuteur.current), []);
 
-  const executer = async (travail: (suivre: (p: ProgressionCsv) => void) => Promise<string>) => {
+  /** `siErreur`: the message when the work throws instead of answering one. */
+  const executer = async (
+    siErreur: string,
+    travail: (suivre: (p: ProgressionCsv) => void) => Promise<string>,
+  ) => {
     if (occupe.current) return;
     occupe.current = true;
     setEnCours(true);
@@ -77,6 +84,8 @@ export function useCsvModule(c: ContexteCsv) {
     minuteur.current = setTimeout(() => suivi.montrer(true), DELAI_PROGRESSION_MS);
     try {
       contexte.current.onMessage(await travail((p) => suivi.ecrire(p)));
+    } catch {
+      contexte.current.onMessage(siErreur);
     } finally {
       clearTimeout(minuteur.current);
       suivi.montrer(false);
@@ -87,7 +96,7 @@ export function useCsvModule(c: ContexteCsv) {
   };
 
   const exporter = (fiches: readonly ValeursFiche[]) =>
-    executer((suivre) =>
+    executer(MESSAGE_ECHEC_EXPORT, (suivre) =>
       exporterCsv(contexte.current.module, fiches, {
         surAvancement: (part) => suivre({ etape: "export", part }),
       }),
@@ -106,7 +115,7 @@ export function useCsvModule(c: ContexteCsv) {
     // Cleared at once, so that choosing the same file again fires a change.
     entree.value = "";
     if (!fichier) return;
-    void executer(async (suivre) => {
+    void executer(MESSAGE_ILLISIBLE, async (suivre) => {
       const { module, source, peutEcrire, devise } = contexte.current;
       const issue = await importerCsv(module, fichier, {
         source: source(),
