@@ -8,30 +8,26 @@ import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { decoderFichierAvecZbar } from "../app/src/lan/qr/testZbar";
-import { AppareilWifi, portLibre } from "./outils/appareilWifi";
-import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import { AppareilWifi } from "./outils/appareilWifi";
+import {
+  activerPartageWifi,
+  creerCollaborateur,
+  creerProprietaire,
+  lancerProprietaire,
+  texte,
+} from "./outils/equipeProprietaire";
+import type { ZobrixLance } from "./outils/lancerZobrix";
 
 let zobrix: ZobrixLance;
 let portWifi = 0;
 
 beforeAll(async () => {
-  zobrix = await lancerZobrix({
-    contexte: { viewport: { width: 1366, height: 900 } },
-    naviguer: false,
-  });
-  portWifi = await portLibre();
-  // The LAN server listens on a port of this test's own, not the shared default.
-  await zobrix.page.addInitScript(
-    (port) => localStorage.setItem("zobrix-port-wifi", String(port)),
-    portWifi,
-  );
+  ({ zobrix, portWifi } = await lancerProprietaire());
 });
 
 afterAll(async () => {
   await zobrix?.fermer();
 });
-
-const texte = (page: Page, testId: string) => page.getByTestId(testId).innerText();
 
 // ZOBRIX_CAPTURES=<folder> keeps screenshots of the team screen at three widths.
 async function capturer(page: Page, nom: string): Promise<void> {
@@ -59,20 +55,10 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   const page = zobrix.page;
   const erreurs: string[] = [];
   page.on("pageerror", (e) => erreurs.push(e.message));
-  await page.goto(zobrix.url);
-  await page.getByTestId("champ-pin").fill("123456");
-  await page.getByTestId("bouton-creer-proprietaire").click();
-  await page.getByTestId("accueil").waitFor({ timeout: 20_000 });
-  await page.getByTestId("nav-equipe").click();
-  await page.getByTestId("ecran-equipe").waitFor();
-  expect(await texte(page, "badge-serveur-wifi")).toBe("Serveur Wi-Fi arrêté");
+  await creerProprietaire(page, zobrix.url);
 
   // Enable sharing: the badge shows the address the server advertises.
-  await page.getByTestId("btn-toggle-wifi").click();
-  await expect
-    .poll(() => texte(page, "badge-serveur-wifi"), { timeout: 20_000 })
-    .toMatch(/^Actif · http:\/\//);
-  const urlBase = (await texte(page, "badge-serveur-wifi")).slice("Actif · ".length);
+  const urlBase = await activerPartageWifi(page);
   expect(new URL(urlBase).port).toBe(String(portWifi));
   expect(await texte(page, "message-equipe")).toBe(
     `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`,
@@ -80,15 +66,12 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   expect(await texte(page, "btn-toggle-wifi")).toBe("Arrêter le partage Wi-Fi");
 
   // A collaborator: the invitation link is on the server's address, the QR code says the same.
-  await page.getByTestId("collab-nom").fill("Aline Mabiala");
-  await page.getByTestId("collab-id").fill("aline");
-  await page.getByTestId("collab-mdp").fill("abc123");
-  await page.getByTestId("collab-pin").fill("654321");
-  await page.getByTestId("btn-creer-collab").click();
-  await expect
-    .poll(() => texte(page, "message-equipe"), { timeout: 30_000 })
-    .toMatch(/^Collaborateur créé/);
-  const code = (await texte(page, "code-invitation-genere")).match(/\d{6}/)?.[0];
+  const code = await creerCollaborateur(page, {
+    nom: "Aline Mabiala",
+    identifiant: "aline",
+    motDePasse: "abc123",
+    pin: "654321",
+  });
   const lien = `${urlBase}/rejoindre-equipe?invite=${code}`;
   expect(await texte(page, "lien-invitation-genere")).toBe(`Lien exact : ${lien}`);
   const qr = page.getByTestId("qr-invitation-wifi");
@@ -96,13 +79,15 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   expect(lireQr(await qr.screenshot())).toBe(lien);
   await capturer(page, "equipe-invitation");
 
-  // The device logs in over loopback once the snapshot with the account reached the server.
+  // The device logs in over loopback once the snapshot with the account reached the server
+  // (an unknown identifier gets a fake salt too, but never "first access").
   const appareil = new AppareilWifi(portWifi);
   await expect
-    .poll(async () => (await appareil.requete("/api/wifi/salt?identifiant=aline")).statut, {
-      timeout: 20_000,
-    })
-    .toBe(200);
+    .poll(
+      async () => (await appareil.requete("/api/wifi/salt?identifiant=aline")).corps.premier_acces,
+      { timeout: 20_000 },
+    )
+    .toBe(true);
   const libelle = "<b>Téléphone</b> d'Aline";
   const connexion = await appareil.connecter({
     identifiant: "aline",

@@ -14,9 +14,9 @@ import {
   commandeHote,
   connecterCollaborateur,
   portLibre,
-  UA_ANDROID,
   type CollaborateurSimule,
 } from "./outils/proprietaireSimule";
+import { OPTIONS_TELEPHONE, saisirDepense } from "./outils/telephone";
 
 const TABLE = "caisse_peinture";
 let hote: HoteNavigateur;
@@ -64,16 +64,6 @@ async function tirer(): Promise<Array<Record<string, unknown>>> {
 
 const banniere = () => page.getByTestId("banniere-wifi-secondaire");
 
-async function saisirDepense(motif: string) {
-  await page.getByTestId("ajouter-module5").click();
-  await page.getByLabel(/^Type opération/).selectOption({ index: 1 });
-  await page.getByLabel(/^Motif & chantier/).fill(motif);
-  await page.getByLabel(/^Mode paiement/).selectOption({ index: 1 });
-  await page.getByLabel(/^Entrée caisse/).fill("0");
-  await page.getByLabel(/^Sortie \/ Dépense/).fill("12500");
-  await page.getByTestId("bouton-enregistrer").click();
-}
-
 beforeAll(async () => {
   hote = await demarrerHoteNavigateur();
   portLan = await portLibre();
@@ -84,12 +74,7 @@ beforeAll(async () => {
     executablePath: "/usr/bin/chromium",
     args: ARGUMENTS_CHROMIUM,
   });
-  contexte = await navigateur.newContext({
-    userAgent: UA_ANDROID,
-    viewport: { width: 390, height: 844 },
-    isMobile: true,
-    hasTouch: true,
-  });
+  contexte = await navigateur.newContext(OPTIONS_TELEPHONE);
   // The session as a finished log-in leaves it, once (a later log-out must stick).
   await contexte.addInitScript((t) => {
     if (localStorage.getItem("essai-jeton-pose")) return;
@@ -106,10 +91,7 @@ afterAll(async () => {
 
 describe("collaborator's phone against the host", () => {
   it("opens the invitation link on the join page with the code filled in", async () => {
-    const autre = await navigateur.newContext({
-      userAgent: UA_ANDROID,
-      viewport: { width: 390, height: 844 },
-    });
+    const autre = await navigateur.newContext(OPTIONS_TELEPHONE);
     const lien = await autre.newPage();
     await lien.goto(`${origineLan()}/rejoindre-equipe?invite=482913`);
     await lien.getByTestId("ecran-rejoindre-equipe").waitFor();
@@ -132,7 +114,7 @@ describe("collaborator's phone against the host", () => {
     // Offline: the save stays on the phone, counted in the banner.
     await contexte.route("**/api/wifi/**", (route) => route.abort());
     await page.getByTestId("acces-module5").click();
-    await saisirDepense("Achat rouleaux hors ligne");
+    await saisirDepense(page, "Achat rouleaux hors ligne");
     await page.getByTestId("compteur-brouillons-wifi").waitFor();
     expect(await page.getByTestId("compteur-brouillons-wifi").textContent()).toBe(
       " · 1 opération(s) en attente",
@@ -153,7 +135,7 @@ describe("collaborator's phone against the host", () => {
     expect(await banniere().getAttribute("class")).toContain("en-ligne");
 
     // A change accepted by the host and not yet pulled survives the host's crash.
-    await saisirDepense("Seaux enduit avant panne");
+    await saisirDepense(page, "Seaux enduit avant panne");
     // The form closes once the host answered (accepted), nothing waits in the queue.
     await page.getByTestId("bouton-enregistrer").waitFor({ state: "detached" });
     expect(await page.getByTestId("compteur-brouillons-wifi").count()).toBe(0);
