@@ -54,6 +54,7 @@ export function construireDefinitionDevisFacture(
                 stack: [
                   { text: "CLIENT", fontSize: 8, bold: true, color: GRIS },
                   { text: demande.client.nom || "—", bold: true, margin: [0, 2, 0, 0] },
+                  ...(demande.client.lieu ? [{ text: `Quartier : ${demande.client.lieu}` }] : []),
                   ...(demande.client.telephone
                     ? [{ text: `Tél. : ${demande.client.telephone}` }]
                     : []),

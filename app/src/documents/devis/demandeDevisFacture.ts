@@ -26,7 +26,8 @@ export interface DemandeDevisFacture {
   dateValidite?: string;
   structure: StructureDocument;
   devise: string;
-  client: { nom: string; telephone?: string };
+  /** `lieu`: the client's district from the contacts module. */
+  client: { nom: string; telephone?: string; lieu?: string };
   lignes: LigneTravaux[];
   total: number;
   avance: number;
@@ -57,25 +58,42 @@ export function ajouterJours(date: string, jours: number): string {
   return `${deux(d.getUTCDate())}/${deux(d.getUTCMonth() + 1)}/${d.getUTCFullYear()}`;
 }
 
-/** The client's phone from the contacts module, matched on the name (case and spaces ignored). */
+/**
+ * The client's phone and district from the contacts module, matched on the name (case
+ * and spaces ignored); the first contact of that name with a phone wins.
+ */
+export function contactClient(
+  nomClient: string,
+  contacts: readonly Record<string, unknown>[],
+): { telephone?: string; lieu?: string } {
+  const cle = (t: string) => t.toLocaleLowerCase("fr").replace(/\s+/g, " ").trim();
+  const recherche = cle(nomClient);
+  if (!recherche) return {};
+  const trouve = contacts.find(
+    (c) => cle(texte(c.nom_complet)) === recherche && texte(c.telephone),
+  );
+  if (!trouve) return {};
+  return {
+    telephone: texte(trouve.telephone),
+    lieu: texte(trouve.quartier_specialite) || undefined,
+  };
+}
+
+/** The client's phone from the contacts module, when known. */
 export function telephoneClient(
   nomClient: string,
   contacts: readonly Record<string, unknown>[],
 ): string | undefined {
-  const cle = (t: string) => t.toLocaleLowerCase("fr").replace(/\s+/g, " ").trim();
-  const recherche = cle(nomClient);
-  if (!recherche) return undefined;
-  const trouve = contacts.find(
-    (c) => cle(texte(c.nom_complet)) === recherche && texte(c.telephone),
-  );
-  return trouve ? texte(trouve.telephone) : undefined;
+  return contactClient(nomClient, contacts).telephone;
 }
 
 /** "Arrêté le présent devis à la somme de … francs CFA" (or the organisation's currency). */
 export function arreteEnLettres(type: TypePieceClient, montant: number, devise: string): string {
   const monnaie = /^F?\s?CFA$/i.test(devise.trim()) ? "francs CFA" : devise.trim();
   const piece = type === "devis" ? "le présent devis" : "la présente facture";
-  return `Arrêté ${piece} à la somme de ${nombreEnLettres(montant)} ${monnaie} (${formaterMontant(montant, devise)}).`;
+  const lettres = nombreEnLettres(montant);
+  const de = /^un\b/.test(lettres) ? "d'" : "de ";
+  return `Arrêté ${piece} à la somme ${de}${lettres} ${monnaie} (${formaterMontant(montant, devise)}).`;
 }
 
 export function construireDemandeDevisFacture(entree: {
@@ -111,7 +129,7 @@ export function construireDemandeDevisFacture(entree: {
     dateValidite: entree.type === "devis" ? ajouterJours(entree.dateDocument, jours) : undefined,
     structure,
     devise: entree.devise,
-    client: { nom: nomClient, telephone: telephoneClient(nomClient, entree.contacts) },
+    client: { nom: nomClient, ...contactClient(nomClient, entree.contacts) },
     lignes: [
       {
         designation: texte(fiche.type_travaux) || "Travaux de peinture",
@@ -127,4 +145,28 @@ export function construireDemandeDevisFacture(entree: {
     moyensPaiement: moyens,
     observations: texte(fiche.observations) || undefined,
   };
+}
+
+/**
+ * The WhatsApp message that goes with a quote or invoice ("*…*" is bold there): who
+ * sends it, the piece, the work, the amounts and, for a quote, its validity.
+ */
+export function resumePieceWhatsApp(demande: DemandeDevisFacture, nomFichier: string): string {
+  const devis = demande.type === "devis";
+  const montant = (n: number) => formaterMontant(n, demande.devise);
+  const lignes = [
+    `*${demande.structure.nomOrganisme?.trim() || "Entreprise"} — ${devis ? "Devis" : "Facture"} n° ${demande.numero}*`,
+    `Client : ${demande.client.nom || "—"}`,
+    `Date : ${demande.dateDocument}`,
+    ...demande.lignes.map(
+      (l) => `Travaux : ${l.designation}${l.detail ? ` (${l.detail})` : ""}, ${l.surfaceM2} m²`,
+    ),
+    `Total : ${montant(demande.total)}`,
+    `Avance reçue : ${montant(demande.avance)}`,
+    `${devis ? "Reste à payer" : "Solde à payer"} : ${montant(demande.solde)}`,
+  ];
+  if (devis && demande.dateValidite) lignes.push(`Valable jusqu'au : ${demande.dateValidite}`);
+  if (!devis && demande.solde === 0) lignes.push("Facture acquittée.");
+  lignes.push(`Document PDF : ${nomFichier}`);
+  return lignes.join("\n");
 }

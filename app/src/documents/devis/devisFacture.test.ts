@@ -13,12 +13,14 @@ import {
   type TypePieceClient,
 } from "./demandeDevisFacture";
 import { exporterDevisFacture } from "./exportDevisFacture";
+import { construireImpressionDevisFacture } from "./impressionDevisFacture";
 
 const chantier = MODULE_CHANTIERS.exemples[0];
 const contacts = [
   {
     nom_complet: "Mme Solange Bakékolo-Mizèle (Villa R+1 Bacongo)",
     telephone: "+242 06 444 12 12",
+    quartier_specialite: "Bacongo",
   },
 ];
 const structure = { nomOrganisme: "Peintures du Fleuve", villeSignature: "Brazzaville" };
@@ -65,7 +67,36 @@ describe("quote and invoice content", () => {
       "Arrêté le présent devis à la somme de cinq cent vingt-huit mille francs CFA (528\u00a0000 FCFA).",
     );
     expect(arreteEnLettres("facture", 1064000, "CDF")).toBe(
-      "Arrêté la présente facture à la somme de un million soixante-quatre mille CDF (1\u00a0064\u00a0000 CDF).",
+      "Arrêté la présente facture à la somme d'un million soixante-quatre mille CDF (1\u00a0064\u00a0000 CDF).",
+    );
+  });
+});
+
+describe("printed quote page", () => {
+  it("holds the same piece, escapes every text, numbers its pages and names its issuer in the margin", () => {
+    const d = demande("devis", { ...chantier, nom_client: 'Client <b>"X"</b>' });
+    const html = construireImpressionDevisFacture({
+      ...d,
+      structure: { nomOrganisme: 'Déco </style><script>"' },
+    });
+    const doc = new DOMParser().parseFromString(html, "text/html");
+    expect(doc.querySelector("script")).toBeNull();
+    const texte = doc.body.textContent!.replace(/\s+/g, " ");
+    for (const attendu of [
+      "DEVIS",
+      "Valable jusqu'au : 13/01/2027",
+      'Client <b>"X"</b>',
+      "528 000 FCFA",
+      "228 000 FCFA",
+      "Bon pour accord",
+      "Arrêté le présent devis à la somme de cinq cent vingt-huit mille francs CFA",
+    ]) {
+      expect(texte).toContain(attendu);
+    }
+    const style = doc.querySelector("style")!.textContent!;
+    expect(style).toContain('@bottom-right{content:"Page " counter(page) " / " counter(pages)');
+    expect(style).toContain(
+      '@bottom-left{content:"Déco \\3c /style\\3e \\3c script\\3e \\22  · Devis n° PNT-CH-001"',
     );
   });
 });
@@ -89,9 +120,14 @@ describe("rendered quote and invoice", { timeout: 60_000 }, () => {
     expect(resultat.ok).toBe(true);
     const chemin = join(dossier, String(recu.nomFichier));
     writeFileSync(chemin, Buffer.from(String(recu.contenuBase64), "base64"));
+    const lire = (...pages: string[]) =>
+      execFileSync("pdftotext", ["-layout", ...pages, chemin, "-"])
+        .toString()
+        .replace(/\s+/g, " ");
     return {
       nom: String(recu.nomFichier),
-      texte: execFileSync("pdftotext", ["-layout", chemin, "-"]).toString().replace(/\s+/g, " "),
+      texte: lire(),
+      page: (n: number) => lire("-f", `${n}`, "-l", `${n}`),
     };
   }
 
@@ -103,6 +139,7 @@ describe("rendered quote and invoice", { timeout: 60_000 }, () => {
       "N° PNT-CH-001",
       "Valable jusqu'au : 13/01/2027",
       "Mme Solange Bakékolo-Mizèle",
+      "Quartier : Bacongo",
       "Tél. : +242 06 444 12 12",
       "528 000 FCFA",
       "300 000 FCFA",
@@ -115,6 +152,18 @@ describe("rendered quote and invoice", { timeout: 60_000 }, () => {
       expect(texte).toContain(attendu);
     }
     expect(texte).not.toContain("Acquittée");
+  });
+
+  it("says on a second page who issued which piece, and the client signs at the end", async () => {
+    const observations = Array.from(
+      { length: 90 },
+      (_, i) => `Pièce ${i + 1} : deux couches satinées, teinte nuancier ${i + 1}.`,
+    ).join(" ");
+    const { page } = await rendre("devis", { ...chantier, observations });
+    expect(page(1)).toContain("Peintures du Fleuve · Devis n° PNT-CH-001 · Page 1 sur 2");
+    const seconde = page(2);
+    expect(seconde).toContain("Peintures du Fleuve · Devis n° PNT-CH-001 · Page 2 sur 2");
+    expect(seconde).toContain("Bon pour accord");
   });
 
   it("prints a settled invoice as paid", async () => {

@@ -74,13 +74,16 @@ describe("print document", () => {
       "30 FCFA",
     ]);
     expect(doc.querySelector(".sign")?.textContent).toContain("Signature et cachet");
-    // The identity repeats at the foot of every printed page, without a wrong page count.
+    // The identity repeats at the foot of every printed page; the page number is left to
+    // the print engine's page counter (never a fixed "Page 1 / 1" in the body).
     const pied = doc.querySelector("tfoot td.ftr");
     expect(pied?.textContent).toBe(`Peintures & Fils · ${demande({}).titre}`);
     expect(pied?.getAttribute("colspan")).toBe("3");
     expect(doc.body.textContent).not.toMatch(/Page \d/);
     const style = doc.querySelector("style")?.textContent ?? "";
-    expect(style).toContain("@page{size:A4 landscape;margin:10mm}");
+    expect(style).toContain(
+      '@page{size:A4 landscape;margin:10mm;@bottom-right{content:"Page " counter(page) " / " counter(pages);',
+    );
     expect(style).toContain("font-size:11px");
     expect(style).toContain("thead{display:table-header-group}");
     expect(style).toContain("tfoot{display:table-footer-group}");

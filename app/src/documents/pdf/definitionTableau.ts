@@ -210,10 +210,15 @@ export function textePiedPage(
   page: number,
   total: number,
 ): string {
-  const titreCourt = titre.length > 60 ? `${titre.slice(0, 59).trimEnd()}…` : titre;
-  return [organisation?.trim(), titreCourt.trim(), `Page ${page} sur ${total}`]
+  return [identitePiedPage(organisation, titre), `Page ${page} sur ${total}`]
     .filter(Boolean)
     .join(" · ");
+}
+
+/** "<organisation> · <title, cut at 60 characters>", what every page footer starts with. */
+export function identitePiedPage(organisation: string | undefined, titre: string): string {
+  const titreCourt = titre.length > 60 ? `${titre.slice(0, 59).trimEnd()}…` : titre;
+  return [organisation?.trim(), titreCourt.trim()].filter(Boolean).join(" · ");
 }
 
 /** Colour band, organisation band (name and levels, logo, legal lines with reference and date) and double rule. */

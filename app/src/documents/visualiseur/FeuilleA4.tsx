@@ -4,6 +4,7 @@
 
 import type { JSX } from "preact";
 import { textesSignature } from "../pdf/blocSignature";
+import { identitePiedPage } from "../pdf/definitionTableau";
 import { densiteValide, PADDING_HTML } from "../preferences/alignement";
 import { libelleOrientation } from "../preferences/geometrie";
 import type {
@@ -164,9 +165,9 @@ export function FeuilleA4({
         </div>
       )}
       <div class="doc-feuille-pied">
-        <span>{structure.nomOrganisme}</span>
+        <span>{identitePiedPage(structure.nomOrganisme, String(demande.titre ?? ""))}</span>
         <strong>
-          A4 {court} · Page {page + 1} / {nombrePages}
+          Page {page + 1} sur {nombrePages}
         </strong>
       </div>
     </div>

@@ -37,12 +37,18 @@ describe("A4 viewer", () => {
     expect(feuille.textContent).not.toContain("TOTAL (17)");
     expect(feuille.textContent).not.toContain("Fait à");
     expect(feuille.textContent).toContain("<b>Client 1</b>");
+    // Every sheet says who issued it and which document it is, beside its number.
+    const pied = feuille.querySelector(".doc-feuille-pied")!.textContent;
+    expect(pied).toBe("Peintures du Fleuve · État — DevisPage 1 sur 2");
     fireEvent.click(screen.getByTestId("doc-page-suiv"));
     const derniere = screen.getByTestId("apercu-feuille-a4");
     expect(derniere.querySelectorAll("tbody tr")).toHaveLength(2);
     expect(derniere.textContent).toContain("TOTAL (17)");
     expect(derniere.textContent).toContain("Fait à Brazzaville, le 14/12/2026");
-    expect(derniere.textContent).toContain("A4 Portrait · Page 2 / 2");
+    expect(derniere.querySelector(".doc-feuille-pied")!.textContent).toBe(
+      "Peintures du Fleuve · État — DevisPage 2 sur 2",
+    );
+    expect(derniere.textContent).not.toContain("A4 Portrait ·");
     expect(screen.getByTestId("doc-page-suiv")).toHaveProperty("disabled", true);
   });
 

@@ -11,13 +11,19 @@ const fiche = { ...chantiers.exemples[0], id: "job-1" };
 let base: BaseLocale;
 let restaurer = () => {};
 const noms: string[] = [];
+const urls: string[] = [];
 
 beforeEach(async () => {
   base = await nouvelleBaseDeTest();
   noms.length = 0;
+  urls.length = 0;
   restaurer = remplacerSourcesHote({
     invoquerBureau: () =>
-      vi.fn(async (_c: string, args: Record<string, unknown>) => {
+      vi.fn(async (commande: string, args: Record<string, unknown>) => {
+        if (commande === "ouvrir_url_externe") {
+          urls.push(String(args.url));
+          return "";
+        }
         noms.push(String(args.nomFichier));
         return `/docs/${String(args.nomFichier)}`;
       }),
@@ -64,12 +70,30 @@ describe("client documents of a job", { timeout: 60_000 }, () => {
       "Fichier enregistré dans : /docs/Devis-PNT-CH-001.pdf",
     );
     expect(await base.journal.where("action").equals("NUMERO_FACTURE").count()).toBe(1);
+
+    // Shared: the PDF saved, WhatsApp opened to no one with the summary naming the file.
+    fireEvent.click(screen.getByTestId("whatsapp-facture-module1"));
+    await waitFor(() => expect(message).toHaveBeenCalledTimes(4), { timeout: 20_000 });
+    expect(noms.at(-1)).toBe(`Facture-FAC-${annee}-1.pdf`);
+    expect(urls).toHaveLength(1);
+    expect(urls[0]).toMatch(/^https:\/\/wa\.me\/\?text=/);
+    const texte = decodeURIComponent(urls[0].split("text=")[1]);
+    expect(texte).toContain(`*Déco — Facture n° FAC-${annee}-1*`);
+    expect(texte).toContain("Solde à payer : 228\u00a0000 FCFA");
+    expect(texte).toContain(`Document PDF : Facture-FAC-${annee}-1.pdf`);
+    expect(message).toHaveBeenLastCalledWith(
+      `WhatsApp s'est ouvert avec le récapitulatif : joignez-y le PDF (/docs/Facture-FAC-${annee}-1.pdf) puis appuyez sur Envoyer.`,
+    );
+    expect(await base.journal.where("action").equals("NUMERO_FACTURE").count()).toBe(1);
   });
 
   it("offers only the quote where invoices cannot be numbered, and nothing outside jobs", () => {
     afficher(false);
-    expect(screen.getByTestId("devis-client-module1")).toBeTruthy();
-    expect(screen.queryByTestId("facture-client-module1")).toBeNull();
+    expect(screen.getAllByRole("button").map((b) => b.textContent)).toEqual([
+      "Devis client (PDF)",
+      "Imprimer le devis",
+      "Devis par WhatsApp",
+    ]);
     cleanup();
     render(
       <ActionsPiecesClient

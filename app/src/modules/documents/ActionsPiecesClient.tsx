@@ -1,28 +1,36 @@
-// Client documents of a job (module 1): the quote, and the invoice with its own
-// number, only on the owner's device (a phone or training mode offers the quote).
+// Buttons of the client documents of a job (module 1), in the record view and the row
+// actions: the quote, and the invoice only on the owner's device outside training (a
+// phone or training mode offers the quote alone); each saved as PDF, printed or shared.
 import { useState } from "preact/hooks";
-import { dateDuJour } from "../../commun/horloge";
-import {
-  construireDemandeDevisFacture,
-  type TypePieceClient,
-} from "../../documents/devis/demandeDevisFacture";
-import { exporterDevisFacture } from "../../documents/devis/exportDevisFacture";
+import type { TypePieceClient } from "../../documents/devis/demandeDevisFacture";
 import type { StructureDocument } from "../../documents/types";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
-import { baseCourante } from "../../records/store";
-import { attribuerNumeroFacture } from "../../records/store/numerosFactures";
+import { executerPieceClient, TABLE_CHANTIERS, type ActionPiece } from "./piecesClient";
 
-/** The module whose records are jobs a client signs for. */
-export const TABLE_CHANTIERS = "chantiers_peinture";
-const TABLE_CONTACTS = "clients_equipe";
+export { TABLE_CHANTIERS } from "./piecesClient";
 
-async function lireContacts(): Promise<Record<string, unknown>[]> {
-  try {
-    return await baseCourante().tableModule(TABLE_CONTACTS).toArray();
-  } catch {
-    // Without the contacts the document simply prints no phone.
-    return [];
-  }
+const LIBELLES: Record<TypePieceClient, Record<ActionPiece, string>> = {
+  devis: {
+    pdf: "Devis client (PDF)",
+    imprimer: "Imprimer le devis",
+    partager: "Devis par WhatsApp",
+  },
+  facture: {
+    pdf: "Facture client (PDF)",
+    imprimer: "Imprimer la facture",
+    partager: "Facture par WhatsApp",
+  },
+};
+
+const TEST_IDS: Record<ActionPiece, string> = {
+  pdf: "client",
+  imprimer: "imprimer",
+  partager: "whatsapp",
+};
+
+/** Whether a module's records have client documents. */
+export function aPiecesClient(module: DefinitionModule): boolean {
+  return module.table === TABLE_CHANTIERS;
 }
 
 export function ActionsPiecesClient(p: {
@@ -34,64 +42,48 @@ export function ActionsPiecesClient(p: {
   /** Invoices are numbered only in the owner's own store. */
   factureAutorisee: boolean;
   onMessage: (message: string) => void;
+  /** Called on a click before the work starts (the row actions sheet closes). */
+  avantAction?: () => void;
 }) {
   const [enCours, setEnCours] = useState(false);
-  if (p.module.table !== TABLE_CHANTIERS) return null;
+  if (!aPiecesClient(p.module)) return null;
 
-  const produire = async (type: TypePieceClient) => {
+  const produire = async (type: TypePieceClient, action: ActionPiece) => {
     if (enCours) return;
     setEnCours(true);
+    p.avantAction?.();
     try {
-      const date = dateDuJour();
-      let numero = String(p.fiche.numero_chantier ?? "");
-      if (type === "facture") {
-        const annee = Number(date.slice(6, 10));
-        const attribue = await attribuerNumeroFacture(
-          TABLE_CHANTIERS,
-          String(p.fiche.id ?? ""),
-          annee,
-          p.utilisateur,
-        );
-        if (!attribue.ok) {
-          p.onMessage(attribue.message);
-          return;
-        }
-        numero = attribue.numero;
-      }
-      const demande = construireDemandeDevisFacture({
-        type,
-        fiche: p.fiche,
-        numero,
-        dateDocument: date,
-        structure: p.structure,
-        devise: p.devise,
-        contacts: await lireContacts(),
-      });
-      p.onMessage((await exporterDevisFacture(demande)).message);
+      p.onMessage(
+        await executerPieceClient(type, action, p.fiche, {
+          structure: p.structure,
+          devise: p.devise,
+          utilisateur: p.utilisateur,
+        }),
+      );
     } finally {
       setEnCours(false);
     }
   };
 
+  const types: TypePieceClient[] = p.factureAutorisee ? ["devis", "facture"] : ["devis"];
   return (
     <>
-      <button
-        type="button"
-        data-testid={`devis-client-${p.module.id}`}
-        disabled={enCours}
-        onClick={() => void produire("devis")}
-      >
-        Devis client (PDF)
-      </button>
-      {p.factureAutorisee && (
-        <button
-          type="button"
-          data-testid={`facture-client-${p.module.id}`}
-          disabled={enCours}
-          onClick={() => void produire("facture")}
-        >
-          Facture client (PDF)
-        </button>
+      {types.flatMap((type) =>
+        (["pdf", "imprimer", "partager"] as const).map((action) => (
+          <button
+            key={`${type}-${action}`}
+            type="button"
+            data-testid={
+              action === "pdf"
+                ? `${type}-client-${p.module.id}`
+                : `${TEST_IDS[action]}-${type}-${p.module.id}`
+            }
+            disabled={enCours}
+            onClick={() => void produire(type, action)}
+          >
+            {LIBELLES[type][action]}
+          </button>
+        )),
       )}
     </>
   );

@@ -6,6 +6,7 @@ import { useEffect, useMemo, useRef, useState } from "preact/hooks";
 import type { StructureDocument } from "../../documents";
 import { ChoixFichierCsv, ProgressionCsvModule } from "../csv/OutilsCsv";
 import { useCsvModule } from "../csv/useCsvModule";
+import { ActionsPiecesClient } from "../documents/ActionsPiecesClient";
 import { ApercuDocumentModule } from "../documents/ApercuDocumentModule";
 import { DialogueModificationsNonEnregistrees } from "../../ui/dialogue/DialogueModificationsNonEnregistrees";
 import { estModeTelephone } from "../../ui/disposition/disposition";
@@ -87,6 +88,8 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
   const devise = props.devise || props.structure?.devise || "FCFA";
   const structure = props.structure ?? {};
   const telephone = estModeTelephone(useMesuresFenetre());
+  // Invoices are numbered in the owner's own store only: never on a phone, never in training.
+  const factureAutorisee = !props.tablesExternes && !modeFormation;
 
   const [vue, setVue] = useState<VueModule>("liste");
   const [message, setMessage] = useState("");
@@ -243,7 +246,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         documents={documents}
         telephone={telephone}
         utilisateur={props.utilisateur || "proprietaire"}
-        factureAutorisee={!props.tablesExternes && !modeFormation}
+        factureAutorisee={factureAutorisee}
         onModifier={() => formulaire.ouvrirEdition(fiche)}
         onSupprimer={() =>
           demanderSuppression([idFiche(fiche)], `cette fiche (${module.objetCentral})`)
@@ -311,6 +314,18 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
               setActionsLigne(null);
               void documents.imprimerFiche(actionsLigne);
             }}
+            autresActions={
+              <ActionsPiecesClient
+                module={module}
+                fiche={actionsLigne}
+                structure={structure}
+                devise={devise}
+                utilisateur={props.utilisateur || "proprietaire"}
+                factureAutorisee={factureAutorisee}
+                onMessage={setMessage}
+                avantAction={() => setActionsLigne(null)}
+              />
+            }
           />
         )}
         {suppression.demande && (

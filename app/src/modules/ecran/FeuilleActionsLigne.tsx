@@ -1,4 +1,5 @@
 // Bottom sheet of one phone row's actions, titled with the record's label.
+import type { ComponentChildren } from "preact";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { libelleFiche } from "./affichage";
 import { Dialogue } from "../../ui/dialogue/Dialogue";
@@ -16,6 +17,8 @@ export function FeuilleActionsLigne(props: {
   onApercu: () => void;
   /** Prints the record sheet. */
   onImprimer: () => void;
+  /** The module's own documents (a job's quote and invoice). */
+  autresActions?: ComponentChildren;
 }) {
   const id = props.module.id;
   return (
@@ -48,6 +51,7 @@ export function FeuilleActionsLigne(props: {
         <button type="button" onClick={props.onImprimer}>
           Imprimer A4
         </button>
+        {props.autresActions}
         {props.peutSupprimer && (
           <button type="button" class="bouton-danger" onClick={props.onSupprimer}>
             Supprimer

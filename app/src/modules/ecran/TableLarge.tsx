@@ -15,6 +15,7 @@ import {
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import { estAffichageMontant } from "../../records/catalogue";
 import { formaterMontant } from "../../commun/montants";
+import { aPiecesClient } from "../documents/ActionsPiecesClient";
 import { estExemple } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
@@ -122,6 +123,19 @@ export function TableLarge(props: ProprietesTable) {
               onClick={() => props.onModifier(fiche)}
             >
               ✎
+            </button>
+          )}
+          {/* The jobs' quote and invoice live in the row actions sheet. */}
+          {aPiecesClient(module) && (
+            <button
+              type="button"
+              class="bouton-icone"
+              aria-label="Actions"
+              title="Devis, facture et autres actions"
+              data-testid={`btn-actions-ligne-${module.id}`}
+              onClick={() => props.onActions(fiche)}
+            >
+              ⋮
             </button>
           )}
         </td>
