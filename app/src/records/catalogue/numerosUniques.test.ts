@@ -4,6 +4,7 @@ import {
   avertissementNumeroEnDouble,
   numeroLibre,
   numerosPris,
+  numeroteurLibre,
   valeurAutomatique,
 } from "./numerosUniques";
 
@@ -44,6 +45,25 @@ describe("numéro proposé jamais déjà pris", () => {
       expect(pris.has(numero)).toBe(false);
       pris.add(numero);
     }
+  });
+});
+
+describe("numéros de tout un import", () => {
+  it("donne des numéros tous différents, jamais ceux de la table, au-delà de dix mille", () => {
+    // As an import's clock gives them: a new millisecond every 20 lines, from 9990.
+    const proposes = Array.from(
+      { length: 12000 },
+      (_, i) => `CHA-2026-${String((9990 + Math.floor(i / 20)) % 10000).padStart(4, "0")}`,
+    );
+    const table = ["CHA-2026-9991", "CHA-2026-0005", "ANCIEN-7"];
+    const pris = new Set(table.map((n) => n.toUpperCase()));
+    const numeroter = numeroteurLibre(pris);
+    const donnes = [...proposes.map(numeroter), numeroter("ANCIEN-7"), numeroter("ANCIEN-7")];
+    expect(new Set(donnes).size).toBe(donnes.length);
+    expect(donnes.filter((n) => table.includes(n))).toEqual([]);
+    expect(donnes.slice(0, 3)).toEqual(["CHA-2026-9990", "CHA-2026-9992", "CHA-2026-9993"]);
+    expect(donnes.filter((n) => /^CHA-2026-\d{5}$/.test(n))).toHaveLength(12000 - 9998);
+    expect(donnes.slice(-2)).toEqual(["ANCIEN-7-2", "ANCIEN-7-3"]);
   });
 });
 

@@ -83,3 +83,39 @@ export function avertissementNumeroEnDouble(
   if (!autre) return "";
   return `Attention : le numéro ${String(valeur).trim()} est déjà celui d'une autre fiche. Vous pouvez enregistrer, mais deux documents porteront le même numéro.`;
 }
+
+const FORME_NUMERO = /^(.*-)(\d{4})$/;
+
+/**
+ * Free numbers for many new records at once (a CSV import without numbers): each
+ * proposal when no record holds it, else the next free one of a search that goes on
+ * per prefix from where it stopped and never walks back, so that n numbers cost
+ * about n steps rather than n² (the proposals of one import lie close together).
+ * Past the four digits, five as `numeroLibre` does. Every number given joins `pris`.
+ */
+export function numeroteurLibre(pris: Set<string>): (propose: string) => string {
+  const recherches = new Map<string, { depart: number; suivant: number }>();
+  const donner = (numero: string) => {
+    pris.add(cleNumero(numero));
+    return numero;
+  };
+  return (propose) => {
+    const m = FORME_NUMERO.exec(propose);
+    if (!pris.has(cleNumero(propose)) || !m) return donner(numeroLibre(propose, pris));
+    const [, prefixe, chiffres] = m;
+    let recherche = recherches.get(prefixe);
+    if (!recherche) {
+      recherche = { depart: Number(chiffres), suivant: Number(chiffres) + 1 };
+      recherches.set(prefixe, recherche);
+    }
+    // Once round the four digits from the first proposal, then 10000, 10001…
+    const candidat = (rang: number) =>
+      rang < recherche.depart + 10000
+        ? `${prefixe}${String(rang % 10000).padStart(4, "0")}`
+        : `${prefixe}${rang - recherche.depart}`;
+    while (pris.has(cleNumero(candidat(recherche.suivant)))) recherche.suivant += 1;
+    const numero = candidat(recherche.suivant);
+    recherche.suivant += 1;
+    return donner(numero);
+  };
+}

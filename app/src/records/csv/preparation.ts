@@ -2,7 +2,7 @@
 // anything is written: one refused line refuses the whole file.
 import { executerParTranches } from "../../commun/tranches";
 import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalogue";
-import { champNumero, cleNumero, numeroLibre } from "../catalogue/numerosUniques";
+import { champNumero, cleNumero, numeroteurLibre } from "../catalogue/numerosUniques";
 import { LecteurCsv } from "./decoupage";
 import { MESSAGE_AUCUNE_DONNEE, MESSAGE_ILLISIBLE, SUITE_REFUS } from "./messages";
 import { lireDateCsv, lireNombreCsv, retirerProtection } from "./valeurs";
@@ -160,16 +160,8 @@ function numeroterSansDoublon(
   for (const numero of numerosTable) pris.add(cleNumero(numero));
   const automatiques = new Set(sansNumero);
   for (const fiche of fiches) if (!automatiques.has(fiche)) pris.add(cleNumero(fiche[cle]));
-  // Lines read within the same milliseconds get the same proposal: the search goes on
-  // from the number the previous one got instead of walking the taken ones again.
-  const suite = new Map<string, string>();
-  for (const fiche of sansNumero) {
-    const propose = String(fiche[cle] ?? "");
-    const numero = numeroLibre(suite.get(propose) ?? propose, pris);
-    fiche[cle] = numero;
-    pris.add(cleNumero(numero));
-    suite.set(propose, numero);
-  }
+  const numeroter = numeroteurLibre(pris);
+  for (const fiche of sansNumero) fiche[cle] = numeroter(String(fiche[cle] ?? ""));
 }
 
 function messageGuillemet(ligne: number): string {
