@@ -37,6 +37,44 @@ async function preparer(page: Page): Promise<void> {
   );
 }
 
+/**
+ * "Imprimer" in the viewer: the print frame (sandboxed) must reach its print dialog. Chromium
+ * refuses print() in a frame sandboxed without "allow-modals" and says so on the console.
+ */
+async function imprimerDansLeCadre(page: Page): Promise<void> {
+  const refus: string[] = [];
+  const surConsole = (message: { text(): string }) => {
+    if (/Ignored call to 'print\(\)'/.test(message.text())) refus.push(message.text());
+  };
+  page.on("console", surConsole);
+  await page.evaluate(() => {
+    const fenetre = window as unknown as { impressions: number };
+    fenetre.impressions = 0;
+    new MutationObserver((changements) => {
+      for (const changement of changements)
+        for (const noeud of changement.addedNodes) {
+          if (!(noeud instanceof HTMLIFrameElement) || !noeud.contentWindow) continue;
+          const cadre = noeud.contentWindow;
+          const imprimer = cadre.print.bind(cadre);
+          cadre.print = () => {
+            fenetre.impressions += 1;
+            imprimer();
+          };
+        }
+    }).observe(document.body, { childList: true });
+  });
+  await page.getByTestId("apercu-imprimer").click();
+  await page.waitForFunction(
+    () => (window as unknown as { impressions: number }).impressions === 1,
+  );
+  expect(await page.locator("iframe[title='Impression']").getAttribute("sandbox")).toBe(
+    "allow-modals allow-same-origin",
+  );
+  await page.waitForTimeout(300);
+  page.off("console", surConsole);
+  expect(refus).toEqual([]);
+}
+
 // One page for the whole scenario: the session lives in this tab.
 let page: Page;
 
@@ -58,7 +96,7 @@ it("remembers the default orientations chosen in the settings", async () => {
   await page.getByTestId("nav-accueil").click();
 });
 
-it("saves the list preview as a PDF under Documents, and reports a refused save without downloading", async () => {
+it("prints the list preview, saves it as a PDF under Documents, and reports a refused save without downloading", async () => {
   let telechargements = 0;
   page.on("download", () => {
     telechargements += 1;
@@ -71,6 +109,7 @@ it("saves the list preview as a PDF under Documents, and reports a refused save 
   expect(await page.getByTestId("apercu-feuille-a4").getAttribute("data-orientation")).toBe(
     "landscape",
   );
+  await imprimerDansLeCadre(page);
   await page.getByTestId("apercu-telecharger-pdf").click();
   await page
     .getByText(/^Fichier enregistré dans : .*\(Paysage \(A4 horizontal\)\)$/)
