@@ -23,8 +23,9 @@ VERROU := flock /tmp/zobrix-build.lock
 app:
 	$(VERROU) npm run build:app
 
+CONFIGURER_HOTE := cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_WERROR=ON -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
 host:
-	$(VERROU) cmake -S host -B build -DCMAKE_BUILD_TYPE=Release -DZOBRIX_WERROR=ON -DZOBRIX_DIST=$(CURDIR)/dist >/dev/null
+	$(VERROU) $(CONFIGURER_HOTE)
 	$(VERROU) cmake --build build -j $(JOBS)
 
 test-host:
@@ -55,11 +56,16 @@ lint:
 # packed by this machine's own packer, so both programs embed the same asset table.
 BROTLI_NPM := iltorb@2.4.5
 DEPENDANCES_WINDOWS := build-windows/dependances
-# Wine's own prefix for the tests, its user's folders inside it (never this machine's ~/Documents).
+# Wine's own prefix for the tests, its user's folders inside it (never this machine's ~/Documents);
+# no Mono or Gecko installer prompt when the prefix is made.
 export WINEPREFIX := $(CURDIR)/build-windows/wine
 export WINEDEBUG := -all
+export WINEDLLOVERRIDES := mscoree,mshtml=
 
-windows: app host
+# Only the interface and this machine's packer are needed from the Linux side.
+windows: app
+	$(VERROU) $(CONFIGURER_HOTE)
+	$(VERROU) cmake --build build -j $(JOBS) --target zobrix_empaqueteur
 	@mkdir -p $(DEPENDANCES_WINDOWS)
 	@if [ ! -f $(DEPENDANCES_WINDOWS)/brotli/c/dec/decode.c ]; then \
 	  cd $(DEPENDANCES_WINDOWS) && npm pack $(BROTLI_NPM) --silent >/dev/null && \
@@ -74,13 +80,10 @@ windows: app host
 	cd build-windows && rm -f zobrix-windows.zip && cp ../scripts/LISEZMOI-windows.txt LISEZMOI.txt && \
 	  cmake -E tar cf zobrix-windows.zip --format=zip zobrix.exe LISEZMOI.txt
 
-# The host's unit tests cross-built and run under Wine, then the smoke test of zobrix.exe
-# (one Wine server kept for the run; the prefix is made once).
+# The host's unit tests cross-built and run under Wine, then the smoke test of zobrix.exe, all
+# under one virtual X server and one Wine server (scripts/tester-windows.sh).
 test-windows: windows
-	@[ -f $(WINEPREFIX)/system.reg ] || HOME=$(CURDIR)/build-windows/wine-maison wineboot -i
-	wineserver -p 60
-	ctest --test-dir build-windows --output-on-failure
-	npx vitest run --config vitest.windows.config.ts
+	xvfb-run -a ./scripts/tester-windows.sh
 
 # Static analysis of the host (not part of make test: slow on two cores). The Windows files are
 # checked by the cross-build (-Werror), since the Linux compile database does not hold them.

@@ -6,9 +6,9 @@ cd "$(dirname "$0")/.."
 paquets=(
   build-essential cmake pkg-config
   libwebkit2gtk-4.1-dev libbrotli-dev zlib1g-dev nlohmann-json3-dev libgtest-dev googletest
-  chromium xvfb xauth xdg-utils poppler-utils zbar-tools fonts-dejavu-core
+  chromium xvfb xauth x11-utils xdg-utils poppler-utils zbar-tools fonts-dejavu-core
   clang clang-format clang-tidy libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
 )
 
 manquants=()

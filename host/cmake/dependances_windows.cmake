@@ -2,7 +2,8 @@
 # - nlohmann/json: header-only, copied from Debian's nlohmann-json3-dev (never the rest of
 #   /usr/include, which is for Linux);
 # - Brotli: compiled here from its C sources (make windows unpacks them from the npm registry);
-# - GoogleTest: compiled here from Debian's googletest sources.
+# - GoogleTest: compiled here from Debian's googletest sources;
+# - zlib: Debian's libz-mingw-w64-dev, its static library (zobrix.exe stays one file).
 set(ZOBRIX_SOURCES_BROTLI "" CACHE PATH "Brotli's c/ folder")
 if(NOT EXISTS "${ZOBRIX_SOURCES_BROTLI}/dec/decode.c")
   message(FATAL_ERROR "ZOBRIX_SOURCES_BROTLI must name Brotli's c/ folder (make windows sets it)")
@@ -20,6 +21,8 @@ target_include_directories(zobrix_brotli SYSTEM PUBLIC ${ZOBRIX_SOURCES_BROTLI}/
 # Third-party code: its own warnings are not ours to fix.
 target_compile_options(zobrix_brotli PRIVATE -w)
 set(ZOBRIX_CIBLE_BROTLI zobrix_brotli)
+
+set(ZLIB_USE_STATIC_LIBS ON)
 
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

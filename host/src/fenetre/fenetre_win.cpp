@@ -9,8 +9,10 @@
 // back to the window's thread. When the runtime is missing or fails to start, `moteur_absent`
 // tells the caller, which serves the browser instead.
 
-#include <shlwapi.h>
+// windows.h first: the other Windows headers rely on its types.
 #include <windows.h>
+
+#include <shlwapi.h>
 
 #include <atomic>
 #include <functional>

@@ -5,8 +5,10 @@
 // available on the build machines). Only the methods called here carry their real signature;
 // every other slot keeps its place in the table as `reserveNN`, never called.
 
-#include <objidl.h>
+// windows.h first: the other Windows headers rely on its types.
 #include <windows.h>
+
+#include <objidl.h>
 
 #include <cstdint>
 

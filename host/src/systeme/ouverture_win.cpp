@@ -1,5 +1,7 @@
-#include <shellapi.h>
+// windows.h first: the other Windows headers rely on its types.
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "systeme/ouverture.hpp"
 #include "systeme/texte_windows.hpp"
