@@ -1,7 +1,8 @@
 // Owner and collaborator on two devices, end to end: the real host in browser mode serving the
 // owner's own screens, and a phone (a second browser context, Android, 390×844) talking to the
 // LAN server on loopback. Invitation, first access, a record each way, an offline save replayed
-// when the owner's server comes back, and the owner's revocation.
+// when the owner's server comes back, an accepted change kept across a kill -9 of the host, and
+// the owner's revocation.
 import type { BrowserContext, Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import {
@@ -11,12 +12,17 @@ import {
   lancerProprietaire,
   texte,
 } from "./outils/equipeProprietaire";
-import type { ZobrixLance } from "./outils/lancerZobrix";
+import {
+  demarrerHoteNavigateur,
+  type HoteNavigateur,
+  type ZobrixLance,
+} from "./outils/lancerZobrix";
 import { OPTIONS_TELEPHONE, saisirDepense } from "./outils/telephone";
 
 let zobrix: ZobrixLance;
 let contexteTelephone: BrowserContext;
 let portWifi = 0;
+let hoteRelance: HoteNavigateur | undefined;
 
 beforeAll(async () => {
   ({ zobrix, portWifi } = await lancerProprietaire());
@@ -25,6 +31,7 @@ beforeAll(async () => {
 }, 60_000);
 
 afterAll(async () => {
+  await hoteRelance?.arreter();
   await zobrix?.fermer();
 });
 
@@ -34,7 +41,7 @@ async function ouvrirCaisse(page: Page): Promise<void> {
   await page.getByTestId("acces-module5").click();
 }
 
-it("propriétaire et téléphone : invitation, premier accès, fiches dans les deux sens, file hors ligne, révocation", async () => {
+it("propriétaire et téléphone : invitation, premier accès, fiches dans les deux sens, file hors ligne, panne de l'hôte, révocation", async () => {
   const proprietaire = zobrix.page;
   const telephone = await contexteTelephone.newPage();
   const erreurs: string[] = [];
@@ -162,6 +169,27 @@ it("propriétaire et téléphone : invitation, premier accès, fiches dans les d
   expect(await banniere.getAttribute("class")).toContain("en-ligne");
   await ouvrirCaisse(proprietaire);
   await proprietaire.getByRole("cell", { name: "Achat pinceaux sans réseau" }).waitFor({
+    timeout: 20_000,
+  });
+
+  // The owner's page is away (nothing pulls): a phone save is accepted by the server only, then
+  // the host is killed. Restarted on its profile and port, sharing on again: the change arrives.
+  await proprietaire.goto("about:blank");
+  await telephone.getByTestId("ajouter-module5").waitFor();
+  await saisirDepense(telephone, "Enduit façade avant la panne");
+  await telephone.getByTestId("bouton-enregistrer").waitFor({ state: "detached" });
+  expect(await telephone.getByTestId("compteur-brouillons-wifi").count()).toBe(0);
+  zobrix.processus.kill("SIGKILL");
+  await new Promise((fin) => zobrix.processus.once("close", fin));
+  hoteRelance = await demarrerHoteNavigateur({
+    dossierUtilisateur: zobrix.dossierUtilisateur,
+    arguments: ["--port", String(zobrix.port)],
+  });
+  await proprietaire.goto(hoteRelance.url);
+  await proprietaire.getByTestId("accueil").waitFor({ timeout: 20_000 });
+  expect(await activerPartageWifi(proprietaire)).toBe(urlBase);
+  await ouvrirCaisse(proprietaire);
+  await proprietaire.getByRole("cell", { name: "Enduit façade avant la panne" }).waitFor({
     timeout: 20_000,
   });
 

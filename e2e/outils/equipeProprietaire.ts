@@ -17,10 +17,10 @@ export async function lancerProprietaire(): Promise<{ zobrix: ZobrixLance; portW
     naviguer: false,
   });
   const portWifi = await portLibre();
-  await zobrix.page.addInitScript(
-    (p) => localStorage.setItem("zobrix-port-wifi", String(p)),
-    portWifi,
-  );
+  // Only on the host's pages: a blank page has no storage to write.
+  await zobrix.page.addInitScript((p) => {
+    if (location.protocol === "http:") localStorage.setItem("zobrix-port-wifi", String(p));
+  }, portWifi);
   return { zobrix, portWifi };
 }
 

@@ -276,13 +276,16 @@ async function principal() {
       // 3. Owner → phone: a pushed record shows on the phone.
       const ajouts = [];
       const versTelephone = [];
+      // Per sample: building the snapshot text (the owner's page does it too), the host's update.
+      const poussees = [];
       for (let k = 1; k <= ECHANTILLONS; k++) {
         ajouts.push(fiche("caisse_peinture", NB_FICHES + k));
         const attendu = String(NB_FICHES * TABLES.length + k);
         t = performance.now();
-        await hote.ipc("maj_snapshot_wifi", {
-          snapshotJson: JSON.stringify(instantane(comptes, ajouts)),
-        });
+        const texte = JSON.stringify(instantane(comptes, ajouts));
+        const t1 = performance.now();
+        await hote.ipc("maj_snapshot_wifi", { snapshotJson: texte });
+        poussees.push([t1 - t, performance.now() - t1]);
         await page
           .getByTestId("kpi-total-fiches")
           .filter({ hasText: attendu })
@@ -318,7 +321,7 @@ async function principal() {
         await page.getByTestId("message-info-module").waitFor();
       }
       console.log(
-        `maître → téléphone : p95 ${ms(p95(versTelephone))} (${versTelephone.map(ms).join(", ")})`,
+        `maître → téléphone : p95 ${ms(p95(versTelephone))} (${versTelephone.map(ms).join(", ")}) ; dont texte de l'instantané ${poussees.map(([a]) => ms(a)).join(", ")} et maj_snapshot_wifi ${poussees.map(([, b]) => ms(b)).join(", ")}`,
       );
       console.log(
         `téléphone → maître : p95 ${ms(p95(versMaitre))} (${versMaitre.map(ms).join(", ")})`,
