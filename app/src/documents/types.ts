@@ -48,6 +48,8 @@ export interface DemandeDocumentA4 {
   alignementsCellules?: AlignementCellule[][];
   largeursColonnes?: string[];
   densiteTableau?: Densite | string;
+  /** Least height of every body row, in points (rows to write in by hand). */
+  hauteurLigneMinPt?: number;
   signable: boolean;
   orientation?: Orientation;
 }

@@ -137,8 +137,13 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
       ? [...demande.largeursColonnes]
       : Array.from({ length: n }, () => "*");
 
+  // pdfmake adds the padding and the rule to a row's given height; the header keeps its own.
+  const hauteurContenu = demande.hauteurLigneMinPt
+    ? Math.max(0, demande.hauteurLigneMinPt - 2 * pv - 0.65)
+    : 0;
+  const heights = hauteurContenu ? (i: number) => (i === 0 ? "auto" : hauteurContenu) : undefined;
   return {
-    table: { headerRows: 1, dontBreakRows: true, widths: largeurs, body },
+    table: { headerRows: 1, dontBreakRows: true, widths: largeurs, body, heights },
     layout: {
       hLineWidth: (i: number) => (i === 0 || i === 1 || i === derniereLigne ? 0.9 : 0.65),
       vLineWidth: (i: number) => (i === 0 || i === n ? 0.9 : 0.65),

@@ -182,10 +182,10 @@ describe("record sheet request", () => {
 
 describe("blank form request", () => {
   it.each([
-    ["portrait", 5, 12],
-    ["landscape", 8, 10],
+    ["portrait", 5, 25],
+    ["landscape", 8, 16],
   ] as const)(
-    "%s has %i field columns and %i numbered rows, no computed field, no signature",
+    "%s has %i field columns and %i numbered rows of 8.5 mm, no computed field, no signature",
     (o, champs, lignes) => {
       const d = construireDemandeFicheVierge(module1, {}, o, "14/12/2026");
       expect(d.entetes).toHaveLength(champs + 3);
@@ -195,6 +195,7 @@ describe("blank form request", () => {
       expect(d.lignes).toHaveLength(lignes);
       expect(d.lignes[lignes - 1]).toEqual([String(lignes), ...Array(champs).fill(""), "[ ]", ""]);
       expect(d.signable).toBe(false);
+      expect(d.hauteurLigneMinPt! / (72 / 25.4)).toBeCloseTo(8.5);
       expect(d.titre).toBe(`Fiche de saisie vierge — ${module1.nom}`);
     },
   );

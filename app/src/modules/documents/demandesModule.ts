@@ -14,6 +14,7 @@ import {
   CLE_LIGNE_ENTETE,
   type ProfilAlignementTableau,
 } from "../../documents/preferences/alignement";
+import { taillePoliceTableau } from "../../documents/pdf/definitionTableau";
 import { geometriePage } from "../../documents/preferences/geometrie";
 import type { DemandeDocumentA4, Orientation, StructureDocument } from "../../documents/types";
 
@@ -179,12 +180,14 @@ export function construireDemandeFicheVierge(
 ): DemandeDocumentA4 {
   const g = geometriePage(orientation);
   const champs = module.champs.filter((c) => c.type !== "calcule").slice(0, g.maxChampsVierge);
-  const nombreLignes = orientation === "landscape" ? 10 : 12;
+  const titre = `Fiche de saisie vierge — ${module.nom}`;
+  const entetes = ["Repère", ...champs.map((c) => c.libelle), "Reporté", "Réf. app"];
+  const nombreLignes = lignesFicheVierge(structure, orientation, titre, entetes);
   return {
-    titre: `Fiche de saisie vierge — ${module.nom}`,
+    titre,
     dateDocument,
     structure,
-    entetes: ["Repère", ...champs.map((c) => c.libelle), "Reporté", "Réf. app"],
+    entetes,
     lignes: Array.from({ length: nombreLignes }, (_, i) => [
       String(i + 1),
       ...champs.map(() => ""),
@@ -192,7 +195,52 @@ export function construireDemandeFicheVierge(
       "",
     ]),
     densiteTableau: "normal",
+    hauteurLigneMinPt: HAUTEUR_LIGNE_VIERGE_PT,
     signable: false,
     orientation,
   };
+}
+
+/** A blank-form row is 8.5 mm high: room to write by hand (1 mm = 72 / 25.4 pt). */
+export const HAUTEUR_LIGNE_VIERGE_PT = (8.5 * 72) / 25.4;
+
+/** Lines a text takes in a width, from an average glyph width (a share of the font size). */
+function lignesEstimees(
+  texte: string,
+  taillePt: number,
+  largeurPt: number,
+  chasse: number,
+): number {
+  return Math.max(1, Math.ceil((texte.length * taillePt * chasse) / Math.max(1, largeurPt)));
+}
+
+/**
+ * How many blank rows fill the page under the organisation band, the title and the
+ * header row. Their heights are estimated from the texts (line heights and average
+ * glyph widths of the PDF's fonts, measured on rendered forms), a little generously:
+ * a row too many would start a second page.
+ */
+export function lignesFicheVierge(
+  structure: StructureDocument,
+  orientation: Orientation,
+  titre: string,
+  entetes: readonly string[],
+): number {
+  const g = geometriePage(orientation);
+  const lignes = (texte: string | undefined) =>
+    (texte ?? "").split("\n").filter((l) => l.trim() !== "").length;
+  const lignesOrganisation = lignes(structure.nomOrganisme) + (structure.niveaux?.length ?? 0);
+  // Legal lines, then "Date : …".
+  const lignesMeta = lignes(structure.mentionsDroite) + 1;
+  const logo = structure.afficherLogo && structure.logoDataUrl ? 54 : 0;
+  const bandeau = 62 + Math.max(lignesOrganisation * 11.2, lignesMeta * 10.4, logo);
+  const hauteurTitre = 12 + 16.2 * lignesEstimees(titre.toUpperCase(), 13.5, g.largeurUtilePt, 0.7);
+  const taille = taillePoliceTableau(orientation, entetes.length);
+  const largeurColonne = g.largeurUtilePt / Math.max(1, entetes.length) - 10;
+  const lignesEntete = Math.max(
+    ...entetes.map((e) => lignesEstimees(e, taille, largeurColonne, 0.6)),
+  );
+  const hauteurEntete = 11 + lignesEntete * taille * 1.2;
+  const disponible = g.hauteurPt - g.margePt - 42 - bandeau - hauteurTitre - hauteurEntete - 4;
+  return Math.max(1, Math.floor(disponible / HAUTEUR_LIGNE_VIERGE_PT));
 }
