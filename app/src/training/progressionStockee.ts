@@ -3,7 +3,7 @@
 // (its id), so two collaborators with the same full name keep their own
 // certificates; the name is stored beside it for the documents.
 import type { DefinitionModule } from "../records/catalogue/types";
-import { baseCourante, messageEchecBase } from "../records/store";
+import { baseCourante, compterFichesParMode, messageEchecBase } from "../records/store";
 import { estReussi, quatreDerniersChiffres, type ProgressionModule } from "./notation";
 
 /** Key of the diploma record among a learner's records (not a module id). */
@@ -108,21 +108,11 @@ export async function referenceDiplome(
   }
 }
 
-/** Number of training records of each module (counted, never listed). */
+/** Number of training records of each module (counted, never listed); 0 where unreadable. */
 export async function compterFichesFormation(
   modules: readonly DefinitionModule[],
 ): Promise<Record<string, number>> {
-  const base = baseCourante();
-  const comptes: Record<string, number> = {};
-  for (const module of modules) {
-    try {
-      comptes[module.id] = await base
-        .tableModule(module.table)
-        .filter((fiche) => fiche.est_formation === true)
-        .count();
-    } catch {
-      comptes[module.id] = 0;
-    }
-  }
-  return comptes;
+  const resultat = await compterFichesParMode(true, modules);
+  if (resultat.ok) return resultat.comptes;
+  return Object.fromEntries(modules.map((m) => [m.id, 0]));
 }

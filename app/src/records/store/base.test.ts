@@ -16,7 +16,7 @@ beforeEach(async () => {
 });
 
 describe("BaseLocale", () => {
-  it("opens the ten tables with the indexes derived from the catalogue, at native version 1", () => {
+  it("opens the ten tables with the indexes derived from the catalogue, at native version 2", () => {
     expect(schemaBase()).toEqual({
       comptes: "id, identifiant, role, actif",
       parametres: "cle",
@@ -24,17 +24,17 @@ describe("BaseLocale", () => {
       meta: "cle",
       formation: "id, apprenant_id, module_id, etat",
       chantiers_peinture:
-        "id, cree_le, est_exemple, est_formation, numero_chantier, date_devis, date_fin_prevue, nom_client",
+        "id, cree_le, est_exemple, est_formation, numero_chantier, date_devis, date_fin_prevue, nom_client, indice_formation",
       baremes_peinture:
-        "id, cree_le, est_exemple, est_formation, code_prestation, designation, categorie, cout_revient",
+        "id, cree_le, est_exemple, est_formation, code_prestation, designation, categorie, cout_revient, indice_formation",
       stocks_peintures:
-        "id, cree_le, est_exemple, est_formation, code_produit, designation, categorie, stock_actuel",
+        "id, cree_le, est_exemple, est_formation, code_produit, designation, categorie, stock_actuel, indice_formation",
       clients_equipe:
-        "id, cree_le, est_exemple, est_formation, code_contact, nom_complet, categorie_contact, telephone",
+        "id, cree_le, est_exemple, est_formation, code_contact, nom_complet, categorie_contact, telephone, indice_formation",
       caisse_peinture:
-        "id, cree_le, est_exemple, est_formation, numero_piece, date_operation, type_operation, libelle_operation",
+        "id, cree_le, est_exemple, est_formation, numero_piece, date_operation, type_operation, libelle_operation, indice_formation",
     });
-    expect(base.backendDB().version).toBe(1);
+    expect(base.backendDB().version).toBe(2);
     expect([...base.backendDB().objectStoreNames].sort()).toEqual(Object.keys(schemaBase()).sort());
   });
 

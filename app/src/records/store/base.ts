@@ -3,6 +3,12 @@ import Dexie from "dexie";
 import type { Table } from "dexie";
 import { NOM_BASE } from "../../commun/identite";
 import type { EntreeJournal } from "../journal/types";
+import { CatalogueModules } from "../catalogue";
+import {
+  CHAMP_INDICE_FORMATION,
+  indiceFormation,
+  middlewareIndiceFormation,
+} from "./indiceFormation";
 import { schemaBase } from "./schema";
 import type { FicheModule, LigneCleValeur } from "./types";
 
@@ -24,9 +30,23 @@ export class BaseLocale extends Dexie {
   /** `durabilite`: "relaxed" only to measure what strict writes cost (bench/records). */
   constructor(nom: string = NOM_BASE, durabilite: DurabiliteEcriture = DURABILITE_ECRITURE) {
     super(nom, { chromeTransactionDurability: durabilite });
-    // Dexie multiplies its version by 10 on the native database; 0.1 keeps the
-    // native schema version at 1. There is no migration step.
-    this.version(0.1).stores(schemaBase());
+    this.use(middlewareIndiceFormation(new Set(CatalogueModules.map((m) => m.table))));
+    // Dexie multiplies its version by 10 on the native database: 0.1 is native
+    // version 1 (first layout), 0.2 native version 2 (numeric training flag).
+    this.version(0.1).stores(schemaBase(CatalogueModules, 1));
+    // Every stored record is written again once, with its flag derived: all in
+    // the upgrade's own transaction, so an interrupted upgrade changes nothing.
+    this.version(0.2)
+      .stores(schemaBase(CatalogueModules, 2))
+      .upgrade(async (transaction) => {
+        for (const module of CatalogueModules)
+          await transaction
+            .table(module.table)
+            .toCollection()
+            .modify((fiche: Record<string, unknown>) => {
+              fiche[CHAMP_INDICE_FORMATION] = indiceFormation(fiche);
+            });
+      });
   }
 
   /** The table of a module (name from the catalogue). */

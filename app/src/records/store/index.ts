@@ -79,9 +79,17 @@ export { restaurerTables } from "./restaurer";
 /**
  * lireFiches(table) → { fiches }: the whole module table.
  * compterFichesReelles() → { comptes }: module id → number of non-training records.
+ * compterFichesParMode(formation, modules?) → { comptes }: the same for either mode.
+ * Both count on an index (`indice_formation`, derived from `est_formation` by the
+ * store on every write and never returned by a read): no record is read.
  * lireTablesModules() → { tables }: table name → all its records, one read-only transaction.
  */
-export { compterFichesReelles, lireFiches, lireTablesModules } from "./lecture";
+export {
+  compterFichesParMode,
+  compterFichesReelles,
+  lireFiches,
+  lireTablesModules,
+} from "./lecture";
 
 /**
  * signalerDonneesModifiees() tells every listener that module records changed

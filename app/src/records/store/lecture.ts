@@ -1,8 +1,10 @@
 // Reading module tables: they are read whole and filtered in memory by callers.
 import { CatalogueModules, estTableModule } from "../catalogue";
+import type { DefinitionModule } from "../catalogue";
 import { baseCourante } from "./base";
 import { messageTableInconnue } from "./enregistrer";
 import { messageEchecBase } from "./erreurs";
+import { CHAMP_INDICE_FORMATION } from "./indiceFormation";
 import type { FicheModule, Resultat } from "./types";
 
 /** Every record of a module table (training and example records included). */
@@ -41,21 +43,32 @@ export async function lireTablesModules(): Promise<
   }
 }
 
-/** Per module id, the number of records not written in training mode. */
-export async function compterFichesReelles(): Promise<
-  Resultat<{ comptes: Record<string, number> }>
-> {
+/**
+ * Per module id, the number of records written in training mode (`formation`
+ * true) or not (false). Counted on the numeric flag's index: no record is read,
+ * so start-up does not grow with the data.
+ */
+export async function compterFichesParMode(
+  formation: boolean,
+  modules: readonly DefinitionModule[] = CatalogueModules,
+): Promise<Resultat<{ comptes: Record<string, number> }>> {
   const base = baseCourante();
   try {
     const comptes: Record<string, number> = {};
-    for (const module of CatalogueModules) {
-      // One getAll per table, filtered here: a filtering cursor costs one round
-      // trip per record in Chromium.
-      const fiches = await base.tableModule(module.table).toArray();
-      comptes[module.id] = fiches.reduce((n, f) => (f.est_formation === true ? n : n + 1), 0);
+    for (const module of modules) {
+      comptes[module.id] = await base
+        .tableModule(module.table)
+        .where(CHAMP_INDICE_FORMATION)
+        .equals(formation ? 1 : 0)
+        .count();
     }
     return { ok: true, comptes };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Comptage des fiches", erreur) };
   }
+}
+
+/** Per module id, the number of records not written in training mode. */
+export function compterFichesReelles(): Promise<Resultat<{ comptes: Record<string, number> }>> {
+  return compterFichesParMode(false);
 }

@@ -2,6 +2,7 @@
 // whose indexes are derived from the module's first four list columns.
 import { CatalogueModules } from "../catalogue";
 import type { DefinitionModule } from "../catalogue";
+import { CHAMP_INDICE_FORMATION } from "./indiceFormation";
 
 /** Key of the tombstone list in table `meta`. */
 export const CLE_TOMBSTONES = "tombstones_sync";
@@ -16,17 +17,26 @@ const TABLES_FIXES: Readonly<Record<string, string>> = {
   formation: "id, apprenant_id, module_id, etat",
 };
 
-/** Index list of a module table: `id` first, then the common three, then four list columns, each once. */
-export function indexTableModule(module: DefinitionModule): string {
+/**
+ * Index list of a module table: `id` first, then the common three, then four list
+ * columns, each once; from the second layout on, the training flag as a number
+ * (counting records without reading them).
+ */
+export function indexTableModule(module: DefinitionModule, disposition = DISPOSITION_BASE): string {
   const cles = ["id", "cree_le", "est_exemple", "est_formation", ...module.colonnes.slice(0, 4)];
+  if (disposition >= 2) cles.push(CHAMP_INDICE_FORMATION);
   return [...new Set(cles)].join(", ");
 }
 
-/** Dexie schema of the whole database, derived from the catalogue. */
+/** Layout of the current store: 1 = first release, 2 = numeric training flag indexed. */
+export const DISPOSITION_BASE = 2;
+
+/** Dexie schema of the whole database in a given layout, derived from the catalogue. */
 export function schemaBase(
   modules: readonly DefinitionModule[] = CatalogueModules,
+  disposition = DISPOSITION_BASE,
 ): Record<string, string> {
   const schema: Record<string, string> = { ...TABLES_FIXES };
-  for (const module of modules) schema[module.table] = indexTableModule(module);
+  for (const module of modules) schema[module.table] = indexTableModule(module, disposition);
   return schema;
 }

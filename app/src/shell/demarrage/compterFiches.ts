@@ -1,25 +1,12 @@
 // Record counts per module for the home screen; training records never count.
 import { CatalogueModules } from "../../records/catalogue";
-import { baseCourante } from "../../records/store/base";
-import { messageEchecBase } from "../../records/store/erreurs";
-import type { Resultat } from "../../records/store/types";
+import { compterFichesReelles } from "../../records/store";
+import type { Resultat } from "../../records/store";
 
 export type ComptesFiches = Readonly<Record<string, number>>;
 
-export async function compterFiches(): Promise<Resultat<{ comptes: ComptesFiches }>> {
-  const base = baseCourante();
-  try {
-    const comptes: Record<string, number> = {};
-    for (const module of CatalogueModules) {
-      comptes[module.id] = await base
-        .tableModule(module.table)
-        .filter((fiche) => fiche.est_formation !== true)
-        .count();
-    }
-    return { ok: true, comptes };
-  } catch (erreur) {
-    return { ok: false, message: messageEchecBase("Comptage des fiches", erreur) };
-  }
+export function compterFiches(): Promise<Resultat<{ comptes: ComptesFiches }>> {
+  return compterFichesReelles();
 }
 
 export function totalFiches(comptes: ComptesFiches): number {
