@@ -150,6 +150,7 @@ it("parallel edits open the dialog; each choice is applied and a re-import raise
   expect(await dialogue.getByTestId("conflit-origine").textContent()).toBe(
     "Conflit paquet local (.json)",
   );
+  expect((await dialogue.boundingBox())?.width).toBeLessThanOrEqual(680);
   await capturer(b, "dialogue");
   // Put off: the dialog closes, nothing is written, the same package raises them again.
   await dialogue.getByRole("button", { name: "Reporter" }).click();

@@ -4,6 +4,7 @@ import { verifierJournal } from "../../records/journal";
 import {
   ecouterDonneesModifiees,
   enregistrerFiche,
+  lireTombstones,
   supprimerFiches,
   type BaseLocale,
   type FicheModule,
@@ -141,6 +142,39 @@ describe("creerResolveurLocal", () => {
       version_enregistrement: 4,
     });
   });
+
+  it.each([
+    ["local", { nom_complet: "Awa Diop", version_enregistrement: 4 }, 0, "version=4"],
+    ["distant", undefined, 1, "suppression conservée"],
+  ] as const)(
+    "settles a pulled deletion that displaced an owner edit: %s",
+    async (choix, attendue, tombstones, details) => {
+      const { stockee } = await conflitPaquet();
+      await supprimerFiches(TABLE, ["c-1"], "collab");
+      const conflit: ConflitSynchronisation = {
+        table: TABLE,
+        id: "c-1",
+        local: stockee,
+        distant: { id: "c-1", version_enregistrement: 3 },
+        source: "local",
+        origine: "x",
+        cote_stocke: "distant",
+      };
+      await ajouterConflitsEnAttente([conflit]);
+      expect(await creerResolveurLocal("gerant").resoudre(conflit, choix)).toMatchObject({
+        ok: true,
+        message: expect.stringContaining("Conflit résolu sur c-1"),
+      });
+      const ecrite = await base.tableModule(TABLE).get("c-1");
+      if (attendue) expect(ecrite).toMatchObject(attendue);
+      else expect(ecrite).toBeUndefined();
+      const liste = await lireTombstones();
+      expect(liste.ok && liste.tombstones.filter((t) => t.id === "c-1")).toHaveLength(tombstones);
+      expect(await derniereEntree()).toMatchObject({ cible: "clients_equipe:c-1", details });
+      expect(await enAttente()).toEqual([]);
+      expect(await verifierJournal()).toMatchObject({ ok: true, intact: true });
+    },
+  );
 
   it("drops the conflict without writing when the record was deleted meanwhile", async () => {
     const { conflit } = await conflitPaquet();

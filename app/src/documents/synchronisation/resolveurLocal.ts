@@ -6,6 +6,8 @@ import { estTableModule, type ValeursFiche } from "../../records/catalogue";
 import { ACTIONS_JOURNAL, ecrireEntreeJournal } from "../../records/journal";
 import {
   baseCourante,
+  ecrireListeTombstones,
+  lireListeTombstones,
   messageEchecBase,
   signalerDonneesModifiees,
   type FicheModule,
@@ -28,6 +30,14 @@ import type {
 export function memeEtatStocke(stockee: ValeursFiche, comparee: ValeursFiche): boolean {
   if (versionAffichee(stockee) !== versionAffichee(comparee)) return false;
   return stockee.op_uuid === comparee.op_uuid || fichesEquivalentes(stockee, comparee);
+}
+
+/**
+ * True for the side that stands for a deletion (a change pulled from the LAN that deleted
+ * the record): nothing but its id and version.
+ */
+export function estCoteSuppression(fiche: ValeursFiche): boolean {
+  return Object.keys(fiche).every((cle) => cle === "id" || cle === "version_enregistrement");
 }
 
 /** The version a resolution writes: one above the two sides and the stored record. */
@@ -79,7 +89,35 @@ export function creerResolveurLocal(utilisateur: string): ResolveurConflits {
           if (!stockee) {
             const restants = sansCeConflit(liste);
             await ecrireListeConflits(base, restants);
-            return { type: "supprimee", restants } as Issue;
+            if (!estCoteSuppression(conflit[coteStocke])) return { type: "supprimee", restants };
+            // Compared with the deletion itself: keeping the owner's version brings the record
+            // back (and its tombstone goes, as for a record received after its deletion);
+            // taking the distant side keeps it deleted.
+            const version = versionResolue(conflit, conflit[coteStocke]);
+            if (choix === "local") {
+              await tableFiches.put({
+                ...conflit.local,
+                id,
+                version_enregistrement: version,
+                op_uuid: nouvelUuid(),
+                modifie_le: maintenantIso(),
+              } as FicheModule);
+              const tombstones = await lireListeTombstones(base);
+              const sansLaFiche = tombstones.filter((t) => t.table !== table || t.id !== id);
+              if (sansLaFiche.length !== tombstones.length) {
+                await ecrireListeTombstones(base, sansLaFiche);
+              }
+            }
+            await ecrireEntreeJournal(
+              base,
+              utilisateur,
+              choix === "local"
+                ? ACTIONS_JOURNAL.CONFLIT_RESOLU_LOCAL
+                : ACTIONS_JOURNAL.CONFLIT_RESOLU_DISTANT,
+              `${table}:${id}`,
+              choix === "local" ? `version=${version}` : "suppression conservée",
+            );
+            return { type: "ecrit", restants };
           }
           if (!memeEtatStocke(stockee, conflit[coteStocke])) {
             const actualise: ConflitSynchronisation = { ...conflit, [coteStocke]: stockee };
