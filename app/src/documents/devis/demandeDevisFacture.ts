@@ -60,18 +60,27 @@ export function ajouterJours(date: string, jours: number): string {
 
 /**
  * The client's phone and district from the contacts module, matched on the name (case
- * and spaces ignored); the first contact of that name with a phone wins.
+ * and spaces ignored; the first contact of that name with a phone wins), else on the
+ * name without its remarks in brackets when one contact alone has it.
  */
 export function contactClient(
   nomClient: string,
   contacts: readonly Record<string, unknown>[],
 ): { telephone?: string; lieu?: string } {
   const cle = (t: string) => t.toLocaleLowerCase("fr").replace(/\s+/g, " ").trim();
+  // "Mme X (Villa R+1 Bacongo)" and "Mme X (Propriétaire villa)": the same person.
+  const sansRemarque = (t: string) => cle(t.replace(/\([^)]*\)/g, " "));
   const recherche = cle(nomClient);
   if (!recherche) return {};
-  const trouve = contacts.find(
-    (c) => cle(texte(c.nom_complet)) === recherche && texte(c.telephone),
-  );
+  const joignables = contacts.filter((c) => texte(c.telephone));
+  let trouve = joignables.find((c) => cle(texte(c.nom_complet)) === recherche);
+  if (!trouve && sansRemarque(nomClient)) {
+    // Without its remark a name must point to one contact only: a wrong phone is worse than none.
+    const memeNom = joignables.filter(
+      (c) => sansRemarque(texte(c.nom_complet)) === sansRemarque(nomClient),
+    );
+    if (memeNom.length === 1) trouve = memeNom[0];
+  }
   if (!trouve) return {};
   return {
     telephone: texte(trouve.telephone),

@@ -63,6 +63,15 @@ describe("quote and invoice content", () => {
     expect(d.dateValidite).toBe("13/01/2027");
     expect(demande("facture").dateValidite).toBeUndefined();
     expect(telephoneClient("Inconnu", contacts)).toBeUndefined();
+    // The same person noted with another remark; a name two contacts share gives no phone.
+    const autres = [
+      { nom_complet: "M. Paul Ngoma (Boutique)", telephone: "06 1" },
+      { nom_complet: "Mme Awa Diop (Villa)", telephone: "06 2" },
+      { nom_complet: "Mme Awa Diop (Bureau)", telephone: "06 3" },
+    ];
+    expect(telephoneClient("m. paul  ngoma (Chantier R+2)", autres)).toBe("06 1");
+    expect(telephoneClient("Mme Awa Diop (Chantier)", autres)).toBeUndefined();
+    expect(telephoneClient("Mme Awa Diop (Bureau)", autres)).toBe("06 3");
     expect(arreteEnLettres("devis", 528000, "FCFA")).toBe(
       "Arrêté le présent devis à la somme de cinq cent vingt-huit mille francs CFA (528\u00a0000 FCFA).",
     );
