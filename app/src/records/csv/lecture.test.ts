@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { decoderTexteCsv } from "./decodage";
 import { decouperLigneCsv, LecteurCsv } from "./decoupage";
-import { lireDateCsv, lireNombreCsv } from "./valeurs";
+import { lireDateCsv, lireNombreCsv, pointDesMilliers } from "./valeurs";
 
 const tout = (texte: string) => {
   const lecteur = new LecteurCsv(texte);
@@ -102,6 +102,19 @@ describe("numbers as a French user writes them", () => {
   ])("%j (currency %s)", (cellule, devise, attendu) => {
     expect(lireNombreCsv(cellule, devise)).toBe(attendu);
   });
+});
+
+it.each<[string, boolean]>([
+  ["1.200", true],
+  ["12.500.000 FCFA", true],
+  ["-1.200", true],
+  ["12.5", false],
+  ["1.2005", false],
+  ["1 200", false],
+  ["1,200", false],
+  ["", false],
+])("amount %j has points between thousands: %s", (cellule, attendu) => {
+  expect(pointDesMilliers(cellule)).toBe(attendu);
 });
 
 describe("dates", () => {

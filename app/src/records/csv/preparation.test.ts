@@ -115,6 +115,11 @@ describe("preparerImportCsv", () => {
       "Ligne 4, colonne « quantite » : « abc » n'est pas un nombre. Aucune ligne n'a été importée.",
     ],
     [
+      "an amount with points between thousands",
+      "nom_client;quantite;montant_verse\nA;1.5;25000\nB;2;1.200 FCFA\n",
+      "Ligne 3, colonne « montant_verse » : montant « 1.200 FCFA » ambigu (point des milliers ou virgule ?). Écrivez 1200 sans point. Aucune ligne n'a été importée.",
+    ],
+    [
       "an impossible date",
       "nom_client;Date devis / début\nA;2026-02-29\n",
       "Ligne 2, colonne « Date devis / début » : date « 2026-02-29 » refusée. La date 29/02/2026 n'existe pas dans le calendrier. Aucune ligne n'a été importée.",

@@ -5,7 +5,7 @@ import type { DefinitionChamp, DefinitionModule, ValeursFiche } from "../catalog
 import { champNumero, cleNumero, numeroteurLibre } from "../catalogue/numerosUniques";
 import { LecteurCsv } from "./decoupage";
 import { MESSAGE_AUCUNE_DONNEE, MESSAGE_ILLISIBLE, SUITE_REFUS } from "./messages";
-import { lireDateCsv, lireNombreCsv, retirerProtection } from "./valeurs";
+import { lireDateCsv, lireNombreCsv, pointDesMilliers, retirerProtection } from "./valeurs";
 
 /** A column of the file and the field it fills. */
 export interface ColonneImport {
@@ -67,6 +67,12 @@ export function convertirLigne(
     if (champ.type === "entier" || champ.type === "montant") {
       const nombre = lireNombreCsv(texte, devise);
       if (nombre === undefined) return refus(`${citer(texte)} n'est pas un nombre.`);
+      if (champ.type === "montant" && pointDesMilliers(texte)) {
+        const chiffres = (texte.trim().startsWith("-") ? "-" : "") + texte.replace(/\D/g, "");
+        return refus(
+          `montant ${citer(texte)} ambigu (point des milliers ou virgule ?). Écrivez ${chiffres} sans point.`,
+        );
+      }
       valeurs[champ.cle] = nombre;
     } else if (champ.type === "date") {
       const date = lireDateCsv(texte);

@@ -29,6 +29,18 @@ export function lireNombreCsv(cellule: string, devise = "FCFA"): number | undefi
   return Number(texte.replace(",", "."));
 }
 
+// "1.200" or "12.500.000": a point before groups of three digits.
+const POINT_DES_MILLIERS = /^[+-]?\d{1,3}(?:\.\d{3})+(?:[^\d.,]*)$/;
+
+/**
+ * Whether an amount cell reads as points between thousands ("1.200", "12.500 FCFA").
+ * Amounts are whole currency units, so "1.200" is far likelier 1 200 than 1,2: such
+ * a cell refuses the line rather than putting 1,2 in the cash book.
+ */
+export function pointDesMilliers(cellule: string): boolean {
+  return POINT_DES_MILLIERS.test(cellule.replace(ESPACES, ""));
+}
+
 const FORME_JOUR_MOIS_ANNEE = /^(\d{1,2})\/(\d{1,2})\/(\d{4})$/;
 const FORME_ISO = /^(\d{4})-(\d{2})-(\d{2})$/;
 
