@@ -80,6 +80,27 @@ export function creerResolveurLocal(utilisateur: string): ResolveurConflits {
       const coteStocke = conflit.cote_stocke ?? "local";
       const sansCeConflit = (liste: ConflitSynchronisation[]) =>
         liste.filter((c) => c.table !== table || c.id !== id);
+      const auditer = (details: string) =>
+        ecrireEntreeJournal(
+          base,
+          utilisateur,
+          choix === "local"
+            ? ACTIONS_JOURNAL.CONFLIT_RESOLU_LOCAL
+            : ACTIONS_JOURNAL.CONFLIT_RESOLU_DISTANT,
+          `${table}:${id}`,
+          details,
+        );
+      /** The chosen side at `version`, fresh `op_uuid`, now; with its audit entry. */
+      const ecrireChoix = async (choisie: ValeursFiche, version: number) => {
+        await tableFiches.put({
+          ...choisie,
+          id,
+          version_enregistrement: version,
+          op_uuid: nouvelUuid(),
+          modifie_le: maintenantIso(),
+        } as FicheModule);
+        await auditer(`version=${version}`);
+      };
       let issue: Issue;
       try {
         // Re-read, write, audit entry and pending-list change commit together.
@@ -93,30 +114,16 @@ export function creerResolveurLocal(utilisateur: string): ResolveurConflits {
             // Compared with the deletion itself: keeping the owner's version brings the record
             // back (and its tombstone goes, as for a record received after its deletion);
             // taking the distant side keeps it deleted.
-            const version = versionResolue(conflit, conflit[coteStocke]);
             if (choix === "local") {
-              await tableFiches.put({
-                ...conflit.local,
-                id,
-                version_enregistrement: version,
-                op_uuid: nouvelUuid(),
-                modifie_le: maintenantIso(),
-              } as FicheModule);
+              await ecrireChoix(conflit.local, versionResolue(conflit, conflit[coteStocke]));
               const tombstones = await lireListeTombstones(base);
               const sansLaFiche = tombstones.filter((t) => t.table !== table || t.id !== id);
               if (sansLaFiche.length !== tombstones.length) {
                 await ecrireListeTombstones(base, sansLaFiche);
               }
+            } else {
+              await auditer("suppression conservée");
             }
-            await ecrireEntreeJournal(
-              base,
-              utilisateur,
-              choix === "local"
-                ? ACTIONS_JOURNAL.CONFLIT_RESOLU_LOCAL
-                : ACTIONS_JOURNAL.CONFLIT_RESOLU_DISTANT,
-              `${table}:${id}`,
-              choix === "local" ? `version=${version}` : "suppression conservée",
-            );
             return { type: "ecrit", restants };
           }
           if (!memeEtatStocke(stockee, conflit[coteStocke])) {
@@ -125,23 +132,9 @@ export function creerResolveurLocal(utilisateur: string): ResolveurConflits {
             await ecrireListeConflits(base, restants);
             return { type: "actualise", conflit: actualise, restants } as Issue;
           }
-          const version = versionResolue(conflit, stockee);
-          const choisie = choix === "local" ? conflit.local : conflit.distant;
-          await tableFiches.put({
-            ...choisie,
-            id,
-            version_enregistrement: version,
-            op_uuid: nouvelUuid(),
-            modifie_le: maintenantIso(),
-          } as FicheModule);
-          await ecrireEntreeJournal(
-            base,
-            utilisateur,
-            choix === "local"
-              ? ACTIONS_JOURNAL.CONFLIT_RESOLU_LOCAL
-              : ACTIONS_JOURNAL.CONFLIT_RESOLU_DISTANT,
-            `${table}:${id}`,
-            `version=${version}`,
+          await ecrireChoix(
+            choix === "local" ? conflit.local : conflit.distant,
+            versionResolue(conflit, stockee),
           );
           const restants = sansCeConflit(liste);
           await ecrireListeConflits(base, restants);
