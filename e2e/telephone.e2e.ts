@@ -110,6 +110,25 @@ describe("collaborator's phone against the host", () => {
     expect(await page.getByTestId("kpi-mode-collaborateur").textContent()).toContain(
       "Wi-Fi synchronisé",
     );
+    // At phone width the card's words stay inside it and wrap between them, never inside one.
+    const carte = await page
+      .getByTestId("kpi-mode-collaborateur")
+      .locator("strong")
+      .evaluate((valeur) => {
+        const texte = valeur.firstChild as Text;
+        const coupes: string[] = [];
+        let debut = 0;
+        for (const mot of texte.data.split(" ")) {
+          const portee = document.createRange();
+          portee.setStart(texte, debut);
+          portee.setEnd(texte, debut + mot.length);
+          const lignes = new Set([...portee.getClientRects()].map((r) => Math.round(r.top)));
+          if (lignes.size > 1) coupes.push(mot);
+          debut += mot.length + 1;
+        }
+        return { coupes, deborde: valeur.scrollWidth > valeur.clientWidth };
+      });
+    expect(carte).toEqual({ coupes: [], deborde: false });
 
     // Offline: the save stays on the phone, counted in the banner.
     await contexte.route("**/api/wifi/**", (route) => route.abort());
