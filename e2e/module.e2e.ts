@@ -4,6 +4,7 @@
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import { creerProprietaireAvecExemples } from "./outils/premierDemarrage";
 
 let zobrix: ZobrixLance | undefined;
 let page: Page;
@@ -14,17 +15,7 @@ beforeAll(async () => {
   zobrix = await lancerZobrix();
   page = zobrix.page;
   await page.setViewportSize({ width: 1280, height: 860 });
-  await page.getByTestId("ecran-initialisation").waitFor();
-  await page.getByTestId("champ-identifiant").fill("chef");
-  await page.getByTestId("champ-pin").fill("246810");
-  await page.getByText("Configurer ma structure").click();
-  await page.getByLabel("Nom de votre structure").fill("Peintures Mbemba");
-  await page.getByTestId("bouton-creer-proprietaire").click();
-  await page.getByTestId("accueil").waitFor({ timeout: 30_000 });
-  await page.getByTestId("charger-exemples-accueil").click();
-  await page.waitForFunction(
-    () => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === "15",
-  );
+  await creerProprietaireAvecExemples(page, zobrix.url);
 });
 
 afterAll(async () => {

@@ -11,7 +11,8 @@ function grouperChiffres(entierPositif: number, separateur: string): string {
   return chiffres.replace(/\B(?=(\d{3})+(?!\d))/g, separateur);
 }
 
-function nombreOuZero(valeur: unknown): number {
+/** The number an amount shows: a number, a numeric text, else 0. */
+export function nombreOuZero(valeur: unknown): number {
   if (typeof valeur === "number") return Number.isFinite(valeur) ? valeur : 0;
   if (typeof valeur === "string") {
     const nombre = Number(valeur.trim());

@@ -116,6 +116,37 @@ describe("list request", () => {
     expect(d.ligneTotaux).toBeUndefined();
   });
 
+  it("leaves amounts per unit empty in the totals row, and drops a row with nothing to add", () => {
+    // Landscape tops module 1 up with its price per m²: 2 200 + 2 800 is no price.
+    const paysage = liste(
+      [
+        fiche("a", "1", 528000, { prix_unitaire: 2200 }),
+        fiche("b", "2", 1064000, { prix_unitaire: 2800 }),
+      ],
+      "landscape",
+    );
+    expect(paysage.ligneTotaux?.[paysage.entetes.indexOf("Prix au m²")]).toBe("");
+    expect(paysage.ligneTotaux?.[paysage.entetes.indexOf("Total chantier")]).toBe(
+      `1${NBSP}592${NBSP}000 FCFA`,
+    );
+    // Module 2's amount columns are all per m²: no totals row at all.
+    const module2 = trouverModule("module2") as DefinitionModule;
+    const baremes = construireDemandeListe({
+      module: module2,
+      fiches: [
+        { id: "a", code_prestation: "B-1", cout_revient: 1250, prix_unitaire: 2200 },
+        { id: "b", code_prestation: "B-2", cout_revient: 1500, prix_unitaire: 2600 },
+      ],
+      titre: "x",
+      orientation: "portrait",
+      structure: {},
+      devise: "FCFA",
+      profil: profilAlignementVide(),
+      dateDocument: "14/12/2026",
+    });
+    expect(baremes.ligneTotaux).toBeUndefined();
+  });
+
   it("writes TOTAL (n) rather than a sum when the first column is an amount", () => {
     const d = construireDemandeListe({
       module: { ...module1, colonnes: ["montant_total", "nom_client"] },

@@ -7,7 +7,7 @@ import type {
   DefinitionModule,
   ValeursFiche,
 } from "../../records/catalogue/types";
-import { estAffichageMontant } from "../../records/catalogue";
+import { estAffichageMontant, estTotalisable } from "../../records/catalogue";
 import { formaterMontant } from "../../commun/montants";
 import {
   alignementEffectif,
@@ -89,11 +89,13 @@ export function construireDemandeListe(p: ParametresDemandeListe): DemandeDocume
     ),
   );
 
+  // Amounts per unit (a price per m²) are left empty: their sum would read like a price.
+  const totalisables = colonnes.map((cle) => estTotalisable(champ(p.module, cle)));
   let ligneTotaux: string[] | undefined;
-  if (montants.some(Boolean) && p.fiches.length > 1) {
+  if (totalisables.some(Boolean) && p.fiches.length > 1) {
     ligneTotaux = colonnes.map((cle, c) => {
       if (c === 0) return `TOTAL (${p.fiches.length})`;
-      if (!montants[c]) return "";
+      if (!totalisables[c]) return "";
       const somme = p.fiches.reduce((total, fiche) => total + lireNombre(fiche[cle]), 0);
       return formaterMontant(somme, p.devise);
     });

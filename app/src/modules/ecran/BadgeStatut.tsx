@@ -8,7 +8,12 @@ export function BadgeStatut({ statut }: { statut: unknown }) {
   return <span class={`badge-statut badge-${couleur}`}>{texte}</span>;
 }
 
-/** Grey mark in front of an example record's first column. */
+/**
+ * Grey mark in front of an example record's first column; on phones a dot, so that
+ * the reference beside it is shown whole.
+ */
 export function BadgeExemple({ court = false }: { court?: boolean }) {
-  return <span class="badge-exemple">{court ? "EX" : "EXEMPLE"}</span>;
+  if (court)
+    return <span class="badge-exemple court" role="img" aria-label="Exemple" title="Exemple" />;
+  return <span class="badge-exemple">EXEMPLE</span>;
 }

@@ -1,27 +1,37 @@
 // Phone list: selection box, three short columns, "⋮" for the row actions, and a
-// totals row for amount columns. A tap on a cell opens the record view.
+// totals row for amount columns (amounts per unit stay empty there). A tap on a cell
+// opens the record view.
 import { useMemo } from "preact/hooks";
 import { formaterMontant } from "../../commun/montants";
+import { estTotalisable } from "../../records/catalogue";
 import { colonnesListeCompacte, type ColonneCompacte } from "../presentation";
 import { estExemple, totalColonne } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
-import { CaseToutSelectionner, CorpsFenetre, LigneSelectionnable, marqueTri } from "./piecesTable";
+import {
+  contientExemple,
+  estColonneChiffre,
+  largeurMinimaleTable,
+  textesDeterminants,
+  useLargeursChiffres,
+  type ColonneChiffre,
+} from "./largeursColonnes";
+import {
+  CaseToutSelectionner,
+  CorpsFenetre,
+  GroupeColonnes,
+  LigneSelectionnable,
+  marqueTri,
+} from "./piecesTable";
 import { idFiche, type ProprietesTable } from "./proprietesTable";
 import { texteValeur, type FicheIndexee } from "./recherche";
 
 const HAUTEUR_LIGNE = 48;
+/** Selection box and "⋮" columns (module.css). */
+const LARGEURS_FIXES = 28 + 38;
 
-/**
- * Width of a column in characters: a date takes its ten, an amount the length of its
- * total (the widest value when amounts are positive); the first column takes the rest.
- */
-function largeurColonne(colonne: ColonneCompacte, total: string | undefined): string | undefined {
-  // Slashes and no-break spaces are narrower than a digit; the bold total is wider.
-  if (colonne.type === "date") return "calc(9ch + 10px)";
-  if (colonne.estMontant)
-    return `calc(${(0.92 * Math.max(total?.length ?? 0, 8)).toFixed(1)}ch + 10px)`;
-  return undefined;
+function estChiffre(colonne: ColonneCompacte, rang: number): boolean {
+  return estColonneChiffre(rang, colonne.type, colonne.estMontant);
 }
 
 export function TableCompacte(props: ProprietesTable) {
@@ -29,18 +39,41 @@ export function TableCompacte(props: ProprietesTable) {
   const colonnes = useMemo(() => colonnesListeCompacte(module), [module]);
   const fenetre = useFenetre(lignes.length, HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
-  const avecTotaux = lignes.length > 0 && colonnes.some((c) => c.estMontant);
+  const totalisees = useMemo(
+    () =>
+      colonnes.filter(
+        (c) => c.estMontant && estTotalisable(module.champs.find((d) => d.cle === c.cle)),
+      ),
+    [module, colonnes],
+  );
+  const avecTotaux = lignes.length > 0 && totalisees.length > 0;
   const totaux = useMemo(() => {
     const fiches = lignes.map((l) => l.fiche);
-    return new Map(
-      colonnes.filter((c) => c.estMontant).map((c) => [c.cle, totalColonne(fiches, c.cle)]),
-    );
-  }, [lignes, colonnes]);
-  const premierMontant = colonnes.findIndex((c, i) => i > 0 && c.estMontant);
+    return new Map(totalisees.map((c) => [c.cle, totalColonne(fiches, c.cle)]));
+  }, [lignes, totalisees]);
+  const premierMontant = colonnes.findIndex((c, i) => i > 0 && totaux.has(c.cle));
   const etendueLibelleTotal = premierMontant > 0 ? premierMontant : 1;
   const textesTotaux = new Map(
     [...totaux].map(([cle, total]) => [cle, formaterMontant(total, devise)]),
   );
+  // Widths follow every loaded record and the largest possible total (all of them).
+  const chargees = props.fichesChargees ?? lignes;
+  const colonnesChiffres = useMemo<ColonneChiffre[]>(() => {
+    const avecBadge = contientExemple(chargees);
+    const fiches = chargees.map((l) => l.fiche);
+    return colonnes
+      .filter((c, rang) => estChiffre(c, rang))
+      .map((c, i) => ({
+        cle: c.cle,
+        textes: textesDeterminants(chargees, c.cle, c.estMontant, devise),
+        textesGras: totalisees.includes(c)
+          ? [formaterMontant(totalColonne(fiches, c.cle), devise)]
+          : undefined,
+        badge: i === 0 && avecBadge ? { classe: "badge-exemple court", texte: "" } : undefined,
+      }));
+  }, [colonnes, totalisees, chargees, devise]);
+  const largeurs = useLargeursChiffres(fenetre.corps, colonnesChiffres);
+  const libres = colonnes.filter((c, rang) => !estChiffre(c, rang)).length;
 
   const ligne = ({ fiche }: FicheIndexee) => {
     const id = idFiche(fiche);
@@ -64,7 +97,7 @@ export function TableCompacte(props: ProprietesTable) {
           return (
             <td
               key={colonne.cle}
-              class={`aligne-${colonne.align} cellule-ouvrante`}
+              class={`aligne-${colonne.align} cellule-ouvrante${estChiffre(colonne, i) ? " cellule-chiffre" : ""}`}
               title={colonne.type === "statut" || colonne.estMontant ? undefined : texte}
               onClick={() => props.onOuvrir(fiche)}
             >
@@ -90,16 +123,17 @@ export function TableCompacte(props: ProprietesTable) {
 
   return (
     <div class="table-defilante">
-      <table class="table-module table-compacte" data-testid={`liste-${module.id}`}>
+      <table
+        class="table-module table-compacte"
+        data-testid={`liste-${module.id}`}
+        style={{ minWidth: largeurMinimaleTable(largeurs, LARGEURS_FIXES, libres) }}
+      >
+        <GroupeColonnes cles={colonnes.map((c) => c.cle)} largeurs={largeurs} />
         <thead>
           <tr>
             <CaseToutSelectionner coche={toutCoche} onChange={props.onToutSelectionner} />
             {colonnes.map((colonne) => (
-              <th
-                key={colonne.cle}
-                class={`aligne-${colonne.align}`}
-                style={{ width: largeurColonne(colonne, textesTotaux.get(colonne.cle)) }}
-              >
+              <th key={colonne.cle} class={`aligne-${colonne.align}`}>
                 <button type="button" class="entete-tri" onClick={() => props.onTrier(colonne.cle)}>
                   {colonne.libelleCourt + marqueTri(tri, colonne.cle, " ▲", " ▼")}
                 </button>
@@ -118,8 +152,11 @@ export function TableCompacte(props: ProprietesTable) {
               {/* "Total (n)" also takes the empty cells that follow it, so it is never cut. */}
               <td colSpan={etendueLibelleTotal}>Total ({lignes.length})</td>
               {colonnes.slice(etendueLibelleTotal).map((colonne) => (
-                <td key={colonne.cle} class={`aligne-${colonne.align}`}>
-                  {colonne.estMontant ? (textesTotaux.get(colonne.cle) ?? "") : ""}
+                <td
+                  key={colonne.cle}
+                  class={`aligne-${colonne.align}${totaux.has(colonne.cle) ? " cellule-chiffre" : ""}`}
+                >
+                  {textesTotaux.get(colonne.cle) ?? ""}
                 </td>
               ))}
               <td />

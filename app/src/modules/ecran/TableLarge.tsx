@@ -3,6 +3,7 @@
 // and spacing from the module's alignment profile, and in alignment mode a click
 // targets a cell instead of sorting.
 import type { JSX } from "preact";
+import { useMemo } from "preact/hooks";
 import {
   alignementEffectif,
   cibleCellule,
@@ -19,11 +20,27 @@ import { aPiecesClient } from "../documents/ActionsPiecesClient";
 import { estExemple } from "./affichage";
 import { BadgeExemple, BadgeStatut } from "./BadgeStatut";
 import { useFenetre } from "./fenetrage";
+import {
+  contientExemple,
+  estColonneChiffre,
+  largeurMinimaleTable,
+  textesDeterminants,
+  useLargeursChiffres,
+  type ColonneChiffre,
+} from "./largeursColonnes";
 import { texteValeur, type FicheIndexee } from "./recherche";
-import { CaseToutSelectionner, CorpsFenetre, LigneSelectionnable, marqueTri } from "./piecesTable";
+import {
+  CaseToutSelectionner,
+  CorpsFenetre,
+  GroupeColonnes,
+  LigneSelectionnable,
+  marqueTri,
+} from "./piecesTable";
 import { idFiche, type AlignementTable, type ProprietesTable } from "./proprietesTable";
 
 const HAUTEUR_LIGNE = 48;
+/** Selection box and actions columns (module.css). */
+const LARGEURS_FIXES = 40 + 130;
 /** Rows with the roomiest padding need a little more height (windowing counts on it). */
 const HAUTEUR_LIGNE_CONFORT = 52;
 
@@ -72,14 +89,40 @@ export function celluleValeur(
 }
 
 export function TableLarge(props: ProprietesTable) {
-  const { module, lignes, tri, selection, alignement } = props;
-  const colonnes = module.colonnes.slice(0, 6).map((cle) => {
-    const champ = module.champs.find((c) => c.cle === cle);
-    return { cle, libelle: champ?.libelle ?? cle, type: champ?.type ?? "texte" };
-  });
+  const { module, lignes, tri, selection, alignement, devise } = props;
+  const colonnes = useMemo(
+    () =>
+      module.colonnes.slice(0, 6).map((cle, rang) => {
+        const champ = module.champs.find((c) => c.cle === cle);
+        const type = champ?.type ?? "texte";
+        const montant = !!champ && estAffichageMontant(champ.cle, champ.type);
+        return {
+          cle,
+          libelle: champ?.libelle ?? cle,
+          type,
+          montant,
+          chiffre: estColonneChiffre(rang, type, montant),
+        };
+      }),
+    [module],
+  );
+  const chargees = props.fichesChargees ?? lignes;
+  const colonnesChiffres = useMemo<ColonneChiffre[]>(() => {
+    const avecBadge = contientExemple(chargees);
+    return colonnes
+      .filter((c) => c.chiffre)
+      .map((c, i) => ({
+        cle: c.cle,
+        textes: textesDeterminants(chargees, c.cle, c.montant, devise),
+        badge: i === 0 && avecBadge ? { classe: "badge-exemple", texte: "EXEMPLE" } : undefined,
+      }));
+  }, [colonnes, chargees, devise]);
   const confort = !!alignement && utiliseConfort(alignement.profil);
   const fenetre = useFenetre(lignes.length, confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
+  // Padding a side of the widest spacing the alignment profile gives ("confort" or "normal").
+  const largeurs = useLargeursChiffres(fenetre.corps, colonnesChiffres, confort ? 16 : 12);
+  const libres = colonnes.filter((c) => !c.chiffre).length;
 
   const ligne = ({ fiche }: FicheIndexee, rang: number) => {
     const id = idFiche(fiche);
@@ -92,14 +135,18 @@ export function TableLarge(props: ProprietesTable) {
         selection={selection}
         onBasculer={props.onBasculerSelection}
       >
-        {colonnes.map(({ cle, libelle, type }, i) => {
-          const contenu = celluleValeur(module, cle, fiche, props.devise);
+        {colonnes.map(({ cle, libelle, type, chiffre }, i) => {
+          const contenu = celluleValeur(module, cle, fiche, devise);
           const cibler = (ouvrir: boolean) =>
             alignement?.onCibler(cibleCellule(id, cle, libelle, type, rang + 1), ouvrir);
+          const classes = [
+            chiffre && "cellule-chiffre",
+            estCiblee(alignement, id, cle) && "cellule-ciblee",
+          ].filter(Boolean);
           return (
             <td
               key={cle}
-              class={estCiblee(alignement, id, cle) ? "cellule-ciblee" : undefined}
+              class={classes.length ? classes.join(" ") : undefined}
               style={styleCellule(alignement, id, cle, type)}
               title={typeof contenu === "string" ? contenu : undefined}
               onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
@@ -145,7 +192,15 @@ export function TableLarge(props: ProprietesTable) {
 
   return (
     <div class="table-defilante">
-      <table class={`table-module table-large${confort ? " table-confort" : ""}`}>
+      <table
+        class={`table-module table-large${confort ? " table-confort" : ""}`}
+        style={{ minWidth: largeurMinimaleTable(largeurs, LARGEURS_FIXES, libres) }}
+      >
+        <GroupeColonnes
+          cles={colonnes.map((c) => c.cle)}
+          largeurs={largeurs}
+          classeActions="colonne-actions"
+        />
         <thead>
           <tr>
             <CaseToutSelectionner

@@ -45,6 +45,7 @@ export function VueListeEcran(props: {
     <ListeModule
       module={module}
       lignes={liste.affichees}
+      fichesChargees={liste.fiches}
       tri={liste.tri}
       selection={selection}
       devise={props.devise}

@@ -1,5 +1,5 @@
-// Pieces both list tables share: the selection boxes, a selectable row, the windowed body
-// and the sort mark.
+// Pieces both list tables share: the column widths, the selection boxes, a selectable row,
+// the windowed body and the sort mark.
 import type { ComponentChildren } from "preact";
 import type { useFenetre } from "./fenetrage";
 import type { EtatTri } from "./tri";
@@ -64,5 +64,26 @@ export function CorpsFenetre(props: {
       {props.children}
       {espaceApres > 0 && <tr aria-hidden="true" style={{ height: `${espaceApres}px` }} />}
     </tbody>
+  );
+}
+
+/**
+ * Widths of the columns: the selection box, then each data column (a measured width, or
+ * a share of what is left), then the actions column.
+ */
+export function GroupeColonnes(props: {
+  cles: readonly string[];
+  largeurs: ReadonlyMap<string, number> | null;
+  classeActions?: string;
+}) {
+  return (
+    <colgroup>
+      <col />
+      {props.cles.map((cle) => {
+        const largeur = props.largeurs?.get(cle);
+        return <col key={cle} style={largeur ? { width: `${largeur}px` } : undefined} />;
+      })}
+      <col class={props.classeActions} />
+    </colgroup>
   );
 }

@@ -8,6 +8,8 @@ export interface ProprietesTable {
   module: DefinitionModule;
   /** Shown records, already searched, filtered and sorted. */
   lignes: readonly FicheIndexee[];
+  /** Every loaded record: the widths of the columns never cut follow them. */
+  fichesChargees?: readonly FicheIndexee[];
   tri: EtatTri | null;
   selection: ReadonlySet<string>;
   devise: string;

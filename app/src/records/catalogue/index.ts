@@ -20,6 +20,7 @@ export {
 export {
   appliquerCalculs,
   estAffichageMontant,
+  estTotalisable,
   lireNombre,
   OPTIONS_MODE_PAIEMENT,
   STATUT_ANNULEE,

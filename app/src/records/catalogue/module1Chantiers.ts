@@ -81,6 +81,7 @@ export const MODULE_CHANTIERS: DefinitionModule = {
       type: "montant",
       obligatoire: true,
       court: true,
+      parUnite: true,
     },
     {
       cle: "montant_total",

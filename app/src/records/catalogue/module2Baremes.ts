@@ -44,6 +44,7 @@ export const MODULE_BAREMES: DefinitionModule = {
       type: "montant",
       obligatoire: true,
       court: true,
+      parUnite: true,
     },
     {
       cle: "prix_unitaire",
@@ -51,12 +52,14 @@ export const MODULE_BAREMES: DefinitionModule = {
       type: "montant",
       obligatoire: true,
       court: true,
+      parUnite: true,
     },
     {
       cle: "marge_unitaire",
       libelle: "Marge nette / m²",
       type: "calcule",
       court: true,
+      parUnite: true,
       calcule: (v) => Math.max(0, lireNombre(v.prix_unitaire) - lireNombre(v.cout_revient)),
     },
     {
@@ -65,6 +68,7 @@ export const MODULE_BAREMES: DefinitionModule = {
       type: "entier",
       obligatoire: true,
       court: true,
+      parUnite: true,
     },
     {
       cle: "statut",

@@ -59,6 +59,7 @@ export const MODULE_STOCKS: DefinitionModule = {
       type: "montant",
       obligatoire: true,
       court: true,
+      parUnite: true,
     },
     {
       cle: "valeur_stock",

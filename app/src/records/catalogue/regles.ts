@@ -1,7 +1,13 @@
 // Pure rules shared by the module definitions: reading numbers, automatic
 // values, computed fields and the three kinds of key figure.
 import { dateLocaleJjMmAaaa, maintenantMs } from "../../commun/horloge";
-import type { DefinitionModule, Indicateur, TypeChamp, ValeursFiche } from "./types";
+import type {
+  DefinitionChamp,
+  DefinitionModule,
+  Indicateur,
+  TypeChamp,
+  ValeursFiche,
+} from "./types";
 
 /** Status value that key-figure sums leave out. It never comes from the form. */
 export const STATUT_ANNULEE = "Annulée";
@@ -82,10 +88,15 @@ export function appliquerCalculs(module: DefinitionModule, valeurs: ValeursFiche
 /** Key fragments that make a computed field an amount in lists, views, documents and totals. */
 const MOTS_CALCULE_MONTANT = ["total", "reste", "valeur", "montant", "cout", "recette"];
 
-/** Whether a field is shown, totalled and sorted as an amount. */
+/** Whether a field is shown, sorted and (unless `parUnite`) totalled as an amount. */
 export function estAffichageMontant(cle: string, type: TypeChamp): boolean {
   if (type === "montant") return true;
   if (type !== "calcule") return false;
   const cleMinuscule = cle.toLowerCase();
   return MOTS_CALCULE_MONTANT.some((mot) => cleMinuscule.includes(mot));
+}
+
+/** Whether a totals row adds this field up: an amount that is not a value per unit. */
+export function estTotalisable(champ: DefinitionChamp | undefined): boolean {
+  return !!champ && !champ.parUnite && estAffichageMontant(champ.cle, champ.type);
 }

@@ -36,6 +36,11 @@ export interface DefinitionChamp {
   auto?: () => string;
   /** Formula of a `calcule` field over the record's current values. */
   calcule?: (valeurs: ValeursFiche) => number;
+  /**
+   * Value per unit (a price per m², a margin per m², a daily rate): adding it up over
+   * records means nothing, so totals rows leave its cell empty.
+   */
+  parUnite?: boolean;
 }
 
 export interface Indicateur {
