@@ -39,8 +39,8 @@ import {
 import { idFiche, type AlignementTable, type ProprietesTable } from "./proprietesTable";
 
 const HAUTEUR_LIGNE = 48;
-/** Selection box and actions columns (module.css). */
-const LARGEURS_FIXES = 40 + 130;
+/** Selection box column (module.css); the actions column is measured. */
+const LARGEUR_CHOIX = 40;
 /** Rows with the roomiest padding need a little more height (windowing counts on it). */
 const HAUTEUR_LIGNE_CONFORT = 52;
 
@@ -121,7 +121,12 @@ export function TableLarge(props: ProprietesTable) {
   const fenetre = useFenetre(lignes.length, confort ? HAUTEUR_LIGNE_CONFORT : HAUTEUR_LIGNE);
   const toutCoche = lignes.length > 0 && selection.size === lignes.length;
   // Padding a side of the widest spacing the alignment profile gives ("confort" or "normal").
-  const largeurs = useLargeursChiffres(fenetre.corps, colonnesChiffres, confort ? 16 : 12);
+  const largeurs = useLargeursChiffres(
+    fenetre.corps,
+    colonnesChiffres,
+    confort ? 16 : 12,
+    `${props.peutEcrire} ${aPiecesClient(module)}`,
+  );
   const libres = colonnes.filter((c) => !c.chiffre).length;
 
   const ligne = ({ fiche }: FicheIndexee, rang: number) => {
@@ -194,13 +199,9 @@ export function TableLarge(props: ProprietesTable) {
     <div class="table-defilante">
       <table
         class={`table-module table-large${confort ? " table-confort" : ""}`}
-        style={{ minWidth: largeurMinimaleTable(largeurs, LARGEURS_FIXES, libres) }}
+        style={{ minWidth: largeurMinimaleTable(largeurs, LARGEUR_CHOIX, libres) }}
       >
-        <GroupeColonnes
-          cles={colonnes.map((c) => c.cle)}
-          largeurs={largeurs}
-          classeActions="colonne-actions"
-        />
+        <GroupeColonnes cles={colonnes.map((c) => c.cle)} largeurs={largeurs} />
         <thead>
           <tr>
             <CaseToutSelectionner

@@ -10,6 +10,8 @@ import { texteValeur } from "./recherche";
 
 /** Width given to a free-text column before the table scrolls sideways instead. */
 export const LARGEUR_MIN_TEXTE_LIBRE = 96;
+/** Key of the actions column's width, measured when asked for. */
+export const CLE_ACTIONS = "__actions__";
 /** Least width of a figure column, so that a short quantity still shows its header's start. */
 const LARGEUR_MIN_CHIFFRE = 64;
 
@@ -74,6 +76,7 @@ function mesurer(
   table: HTMLTableElement,
   colonnes: readonly ColonneChiffre[],
   padMin: number,
+  avecActions: boolean,
 ): Map<string, number> | null {
   const hote = table.querySelector<HTMLElement>("tbody td:not(.cellule-choix)");
   if (!hote) return null;
@@ -109,6 +112,15 @@ function mesurer(
       // A spare pixel or two for sub-pixel rounding and the cell border.
       largeurs.set(colonne.cle, Math.max(LARGEUR_MIN_CHIFFRE, Math.ceil(largeur + padding + 2)));
     }
+    // The buttons of a row's actions cell, all rows alike: a copy of the first one's.
+    const actions = avecActions && table.querySelector("tbody td.cellule-actions");
+    if (actions) {
+      sonde.style.fontWeight = "";
+      sonde.replaceChildren(...Array.from(actions.childNodes, (n) => n.cloneNode(true)));
+      const style = getComputedStyle(actions);
+      const bords = (parseFloat(style.paddingLeft) || 0) + (parseFloat(style.paddingRight) || 0);
+      largeurs.set(CLE_ACTIONS, Math.ceil(sonde.getBoundingClientRect().width + bords + 2));
+    }
   } finally {
     sonde.remove();
   }
@@ -119,20 +131,23 @@ function mesurer(
 /**
  * Measured width in pixels of each figure column once the table is in the page (null
  * before, or when nothing could be measured). `padMin` is the least horizontal padding
- * to count on each side (cells may get more from the alignment profile).
+ * to count on each side (cells may get more from the alignment profile). `actions`, when
+ * given, names the buttons of the rows' actions cell: that column is measured too (under
+ * `CLE_ACTIONS`), again whenever the name changes.
  */
 export function useLargeursChiffres(
   /** Any element of the table (its body). */
   dansTable: RefObject<HTMLElement>,
   colonnes: readonly ColonneChiffre[],
   padMin = 0,
+  actions?: string,
 ): Map<string, number> | null {
   const [largeurs, setLargeurs] = useState<Map<string, number> | null>(null);
   // Measured after layout and before paint: the first frame already has the widths.
   useLayoutEffect(() => {
     const table = dansTable.current?.closest("table");
-    if (table) setLargeurs(mesurer(table, colonnes, padMin));
-  }, [dansTable, colonnes, padMin]);
+    if (table) setLargeurs(mesurer(table, colonnes, padMin, actions !== undefined));
+  }, [dansTable, colonnes, padMin, actions]);
   return largeurs;
 }
 

@@ -1,6 +1,7 @@
 // Pieces both list tables share: the column widths, the selection boxes, a selectable row,
 // the windowed body and the sort mark.
 import type { ComponentChildren } from "preact";
+import { CLE_ACTIONS } from "./largeursColonnes";
 import type { useFenetre } from "./fenetrage";
 import type { EtatTri } from "./tri";
 
@@ -74,8 +75,8 @@ export function CorpsFenetre(props: {
 export function GroupeColonnes(props: {
   cles: readonly string[];
   largeurs: ReadonlyMap<string, number> | null;
-  classeActions?: string;
 }) {
+  const actions = props.largeurs?.get(CLE_ACTIONS);
   return (
     <colgroup>
       <col />
@@ -83,7 +84,7 @@ export function GroupeColonnes(props: {
         const largeur = props.largeurs?.get(cle);
         return <col key={cle} style={largeur ? { width: `${largeur}px` } : undefined} />;
       })}
-      <col class={props.classeActions} />
+      <col style={actions ? { width: `${actions}px` } : undefined} />
     </colgroup>
   );
 }
