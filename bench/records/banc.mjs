@@ -1,11 +1,11 @@
-/* global process, URL, window, console, performance */
+/* global process, URL, window, console, performance, navigator */
 // Records engine benchmark in Chromium. Builds bench/records/page with Vite,
 // serves it on 127.0.0.1, runs it headless and prints figures (no assertions).
 //   node bench/records/banc.mjs [--rapide] [--journal]
 // --rapide: smaller sizes; --journal: journal check only. Without --journal the
 // page runs twice, Dexie's debug mode off then on, to show what it costs.
 import { mkdtempSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import { pbkdf2Sync, randomBytes } from "node:crypto";
 import { fileURLToPath } from "node:url";
@@ -33,6 +33,11 @@ await build({
 
 const { adresse, fermer } = await servirDossier(sortie);
 
+const charge = () =>
+  loadavg()
+    .map((v) => v.toFixed(2))
+    .join(" ");
+console.log(`charge au départ ${charge()}`);
 const navigateur = await lancerChromium();
 try {
   for (const debogageDexie of journalSeul ? [false] : [false, true]) {
@@ -46,7 +51,8 @@ try {
       iterationsPbkdf2: debogageDexie ? 0 : options.iterationsPbkdf2,
     });
     console.log(
-      `\n— Chromium, Dexie.debug=${debogageDexie} (valeur laissée par BaseLocale : ${parDefaut})`,
+      `\n— Chromium, Dexie.debug=${debogageDexie} (valeur laissée par BaseLocale : ${parDefaut}), ` +
+        `${await page.evaluate(() => navigator.hardwareConcurrency)} processeurs, charge ${charge()}`,
     );
     for (const [libelle, valeur] of Object.entries(figures))
       console.log(`${libelle.padEnd(58)} ${valeur}`);

@@ -7,12 +7,11 @@ import { bytesToHex } from "@noble/hashes/utils";
 import { nouvelUuid } from "../../../app/src/commun/aleatoire";
 import { appliquerCalculs, CatalogueModules } from "../../../app/src/records/catalogue";
 import { verifierJournal } from "../../../app/src/records/journal";
+import { sha256Hex } from "../../../app/src/commun/sha256";
 import {
-  creerVerificationChaine,
   empreinteEntree,
   GENESE_JOURNAL,
   texteChaine,
-  verifierChaine,
 } from "../../../app/src/records/journal/chaine";
 import { parcourirJournal } from "../../../app/src/records/journal/lectureParLots";
 import type { EntreeJournal } from "../../../app/src/records/journal";
@@ -105,6 +104,51 @@ async function bancSauvegardes(nombre: number, f: Figures): Promise<void> {
   base.close();
 }
 
+/** Runs `travail` while a timer ticks on the page's thread; the longest gap between ticks is the longest freeze. */
+async function avecPlusLonguePause<T>(travail: () => Promise<T>): Promise<[number, T, number]> {
+  let fini = false;
+  let dernier = performance.now();
+  let pause = 0;
+  const canal = new MessageChannel();
+  canal.port1.onmessage = () => {
+    const maintenant = performance.now();
+    pause = Math.max(pause, maintenant - dernier);
+    dernier = maintenant;
+    if (!fini) setTimeout(() => canal.port2.postMessage(0), 0);
+  };
+  canal.port2.postMessage(0);
+  const debut = performance.now();
+  const resultat = await travail();
+  const duree = performance.now() - debut;
+  fini = true;
+  pause = Math.max(pause, performance.now() - dernier);
+  canal.port1.close();
+  return [duree, resultat, pause];
+}
+
+/** The check as it was: one pass on the page's thread, lots of 20 000, @noble/hashes SHA-256. */
+async function verificationPrecedente(idb: IDBDatabase) {
+  const encodeur = new TextEncoder();
+  let attendu = GENESE_JOURNAL;
+  let position = 0;
+  let anomalieIndex: number | undefined;
+  const total = await parcourirJournal(idb, (lot) => {
+    for (const e of lot) {
+      const empreinte = bytesToHex(sha256(encodeur.encode(texteChaine(e))));
+      if (e.hash_precedent !== attendu || empreinte !== e.hash_courant) {
+        anomalieIndex = position;
+        return false;
+      }
+      attendu = e.hash_courant;
+      position += 1;
+    }
+    return true;
+  });
+  return anomalieIndex === undefined
+    ? { ok: true, intact: true, total }
+    : { ok: true, intact: false, total, anomalieIndex };
+}
+
 async function bancJournal(nombre: number, f: Figures): Promise<void> {
   const base = await nouvelleBase();
   const debutMs = Date.parse("2026-01-01T00:00:00.000Z");
@@ -130,29 +174,57 @@ async function bancJournal(nombre: number, f: Figures): Promise<void> {
   for (let i = 0; i < entrees.length; i += 10000)
     await base.journal.bulkAdd(entrees.slice(i, i + 10000));
 
-  // Best of three: the machine may be shared, the minimum is the steadiest figure.
-  const meilleurs = { verification: Infinity, lecture: Infinity, empreintes: Infinity };
+  // Before and after on the same store, interleaved, best of three (the machine is shared):
+  // before = one pass on the page's thread with @noble/hashes; after = verifierJournal.
+  const idb = base.backendDB();
+  const meilleurs = { avant: Infinity, apres: Infinity, pauseAvant: 0, pauseApres: 0 };
   for (let essai = 0; essai < 3; essai++) {
-    const [dureeVerification, resultat] = await chrono(() => verifierJournal());
-    if (!resultat.ok || !resultat.intact || resultat.total !== nombre)
+    const [dureeAvant, avant, pauseAvant] = await avecPlusLonguePause(() =>
+      verificationPrecedente(idb),
+    );
+    const [dureeApres, apres, pauseApres] = await avecPlusLonguePause(() => verifierJournal());
+    if (!apres.ok || !apres.intact || apres.total !== nombre || !avant.intact)
       throw new Error("journal du banc non intact");
-    const [dureeLecture, lues] = await chrono(() => base.journal.orderBy("horodatage").toArray());
-    const [dureeEmpreintes] = await chrono(() => verifierChaine(lues));
-    meilleurs.verification = Math.min(meilleurs.verification, dureeVerification);
-    meilleurs.lecture = Math.min(meilleurs.lecture, dureeLecture);
-    meilleurs.empreintes = Math.min(meilleurs.empreintes, dureeEmpreintes);
+    if (dureeAvant < meilleurs.avant)
+      [meilleurs.avant, meilleurs.pauseAvant] = [dureeAvant, pauseAvant];
+    if (dureeApres < meilleurs.apres)
+      [meilleurs.apres, meilleurs.pauseApres] = [dureeApres, pauseApres];
   }
-  for (const taille of [1000, 5000, 20000, nombre]) {
-    let meilleur = Infinity;
-    for (let essai = 0; essai < 2; essai++) {
-      const examiner = creerVerificationChaine();
-      const [duree] = await chrono(() =>
-        parcourirJournal(base.backendDB(), (lot) => examiner(lot) === undefined, taille),
-      );
-      meilleur = Math.min(meilleur, duree);
-    }
-    f[`  lots de ${taille} : lecture + empreintes, meilleur de 2 (ms)`] = Math.round(meilleur);
-  }
+  f[`vérification de ${nombre} entrées, AVANT (fil de la page, noble), meilleur de 3 (ms)`] =
+    Math.round(meilleurs.avant);
+  f["  plus longue pause du fil de la page pendant AVANT (ms)"] = Math.round(meilleurs.pauseAvant);
+  f[`vérification de ${nombre} entrées, APRÈS (verifierJournal), meilleur de 3 (ms)`] = Math.round(
+    meilleurs.apres,
+  );
+  f["  plus longue pause du fil de la page pendant APRÈS (ms)"] = Math.round(meilleurs.pauseApres);
+  f["  rapport avant / après"] = (meilleurs.avant / meilleurs.apres).toFixed(2);
+
+  // Same verdict and position on a damaged journal (one entry's details changed).
+  const abimee = entrees[Math.floor(nombre * 0.777)];
+  await base.journal.put({ ...abimee, details: `${abimee.details} ` });
+  const avantAbime = await verificationPrecedente(idb);
+  const apresAbime = await verifierJournal();
+  f["  journal abîmé : même verdict et même position"] =
+    apresAbime.ok &&
+    apresAbime.intact === avantAbime.intact &&
+    apresAbime.anomalieIndex === avantAbime.anomalieIndex &&
+    apresAbime.total === avantAbime.total
+      ? `oui (position ${apresAbime.anomalieIndex})`
+      : `NON (${JSON.stringify(avantAbime)} / ${JSON.stringify(apresAbime)})`;
+  await base.journal.put(abimee);
+
+  // The fingerprints alone on the page's thread, on the same texts.
+  const textes = entrees.map((e) => texteChaine(e));
+  const encodeur = new TextEncoder();
+  const [dureeNoble, empreintesNoble] = await chrono(() =>
+    textes.map((t) => bytesToHex(sha256(encodeur.encode(t)))),
+  );
+  const [dureeRapide, empreintesRapides] = await chrono(() => textes.map((t) => sha256Hex(t)));
+  f[`  SHA-256 seul, ${nombre} textes, @noble/hashes (ms)`] = Math.round(dureeNoble);
+  f[`  SHA-256 seul, ${nombre} textes, sha256Hex (ms)`] = Math.round(dureeRapide);
+  f["  mêmes empreintes"] = empreintesRapides.every((e, i) => e === empreintesNoble[i])
+    ? "oui"
+    : "NON";
   if (crypto.subtle) {
     const lues = await base.journal.orderBy("horodatage").toArray();
     const encodeur = new TextEncoder();
@@ -168,11 +240,6 @@ async function bancJournal(nombre: number, f: Figures): Promise<void> {
     f["  à comparer : empreintes par crypto.subtle.digest, lots de 5000 (ms)"] =
       Math.round(dureeSubtle);
   }
-  f[`verifierJournal sur ${nombre} entrées, meilleur de 3 (ms)`] = Math.round(
-    meilleurs.verification,
-  );
-  f["  à comparer : lecture d'un bloc (Dexie toArray) (ms)"] = Math.round(meilleurs.lecture);
-  f["  à comparer : puis empreintes SHA-256 seules (ms)"] = Math.round(meilleurs.empreintes);
   base.close();
 }
 

@@ -6,9 +6,11 @@ import type { BaseLocale } from "../store/base";
 import { messageEchecBase } from "../store/erreurs";
 import type { Resultat } from "../store/types";
 import { UTILISATEUR_PAR_DEFAUT } from "./actions";
-import { creerVerificationChaine, empreinteEntree, GENESE_JOURNAL } from "./chaine";
+import { empreinteEntree, GENESE_JOURNAL } from "./chaine";
 import { uuidApres } from "./identifiantOrdonne";
-import { parcourirJournal } from "./lectureParLots";
+import type { PlageJournal } from "./lectureParLots";
+import type { DemandeVerification } from "./travailleurVerification";
+import { type BilanPlage, verifierParPlages, verifierPlage } from "./verificationParPlages";
 import type { EntreeJournal, ResultatVerificationJournal } from "./types";
 
 /** Acting user as written in the journal: "proprietaire" when none is known. */
@@ -117,24 +119,76 @@ export async function ajouterEntreeJournal(
 }
 
 /**
- * Reads the whole journal in reading order (one consistent snapshot) and checks
- * every link and fingerprint; stops hashing at the first bad entry.
+ * Reads the whole journal in reading order and checks every link and
+ * fingerprint; stops hashing at the first bad entry. In workers, part by part
+ * (each part read in one transaction; the journal is only ever appended to, so
+ * an append during the check is counted or not, never half seen).
  */
 export async function verifierJournal(): Promise<Resultat<ResultatVerificationJournal>> {
   const base = baseCourante();
   try {
     if (!base.isOpen()) await base.open();
-    const examiner = creerVerificationChaine();
-    let anomalieIndex: number | undefined;
-    const total = await parcourirJournal(base.backendDB(), (lot) => {
-      anomalieIndex = examiner(lot);
-      return anomalieIndex === undefined;
-    });
-    return anomalieIndex === undefined
-      ? { ok: true, intact: true, total }
-      : { ok: true, intact: false, total, anomalieIndex };
+    const idb = base.backendDB();
+    const resultat =
+      (await verifierDansTravailleurs(idb, base.name)) ??
+      (await verifierParPlages(idb, 1, (plage, depuisGenese) =>
+        verifierPlage(idb, plage, depuisGenese),
+      ));
+    return { ok: true, ...resultat };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Vérification du journal", erreur) };
+  }
+}
+
+/** Thrown when a worker cannot run at all (none in this page, script refused). */
+class TravailleurIndisponible extends Error {}
+
+function verifierDansUnTravailleur(
+  nomBase: string,
+  plage: PlageJournal,
+  depuisGenese: boolean,
+): Promise<BilanPlage> {
+  return new Promise((resoudre, rejeter) => {
+    let travailleur: Worker;
+    try {
+      travailleur = new Worker(new URL("./travailleurVerification.ts", import.meta.url), {
+        type: "module",
+      });
+    } catch {
+      rejeter(new TravailleurIndisponible());
+      return;
+    }
+    travailleur.onmessage = (e: MessageEvent<{ bilan?: BilanPlage; erreur?: string }>) => {
+      travailleur.terminate();
+      if (e.data.bilan) resoudre(e.data.bilan);
+      else rejeter(new Error(e.data.erreur));
+    };
+    travailleur.onerror = () => {
+      travailleur.terminate();
+      rejeter(new TravailleurIndisponible());
+    };
+    travailleur.postMessage({ nomBase, plage, depuisGenese } satisfies DemandeVerification);
+  });
+}
+
+/**
+ * The check in workers, one per part (as many parts as processors, 2 to 4):
+ * reading and hashing leave the page's thread and run side by side. Undefined
+ * when workers cannot run here (the caller checks on the page's thread).
+ */
+async function verifierDansTravailleurs(
+  idb: IDBDatabase,
+  nomBase: string,
+): Promise<ResultatVerificationJournal | undefined> {
+  if (typeof Worker !== "function") return undefined;
+  const parties = Math.min(4, Math.max(2, navigator.hardwareConcurrency || 2));
+  try {
+    return await verifierParPlages(idb, parties, (plage, depuisGenese) =>
+      verifierDansUnTravailleur(nomBase, plage, depuisGenese),
+    );
+  } catch (erreur) {
+    if (erreur instanceof TravailleurIndisponible) return undefined;
+    throw erreur;
   }
 }
 

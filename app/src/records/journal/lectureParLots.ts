@@ -8,15 +8,33 @@ import type { EntreeJournal } from "./types";
 // Smaller lots cost more requests; measured in bench/records.
 export const TAILLE_LOT_JOURNAL = 20000;
 
+/** Timestamps from `depuis` (included) to `avant` (excluded); a missing bound is open. */
+export interface PlageJournal {
+  depuis?: IDBValidKey;
+  avant?: IDBValidKey;
+}
+
+function intervalle(
+  bas: IDBValidKey | undefined,
+  avant: IDBValidKey | undefined,
+): IDBKeyRange | null {
+  if (bas === undefined) return avant === undefined ? null : IDBKeyRange.upperBound(avant, true);
+  return avant === undefined
+    ? IDBKeyRange.lowerBound(bas)
+    : IDBKeyRange.bound(bas, avant, false, true);
+}
+
 /**
  * Calls `traiter` with each lot in order; `traiter` returns false to stop early.
  * Resolves with the number of entries in the index (all of them, also when
- * stopped early), read in the same transaction.
+ * stopped early), read in the same transaction. `plage` limits the reading to
+ * part of the timestamps (the whole journal by default).
  */
 export function parcourirJournal(
   idb: IDBDatabase,
   traiter: (lot: EntreeJournal[]) => boolean,
   tailleLot = TAILLE_LOT_JOURNAL,
+  plage: PlageJournal = {},
 ): Promise<number> {
   return new Promise((resoudre, rejeter) => {
     const transaction = idb.transaction("journal", "readonly");
@@ -35,7 +53,7 @@ export function parcourirJournal(
       // Entries sharing the last timestamp were read up to the last id: start at
       // that timestamp again and drop the ones already seen (a prefix of the lot).
       const requete = index.getAll(
-        dernier ? IDBKeyRange.lowerBound(dernier.horodatage) : null,
+        intervalle(dernier?.horodatage ?? plage.depuis, plage.avant),
         demande,
       );
       requete.onsuccess = () => {
@@ -57,7 +75,7 @@ export function parcourirJournal(
         total += lot.length;
         if (!traiter(lot)) {
           arrete = true;
-          const compte = index.count();
+          const compte = index.count(intervalle(plage.depuis, plage.avant) ?? undefined);
           compte.onsuccess = () => {
             total = compte.result;
           };
