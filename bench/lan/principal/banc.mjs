@@ -172,7 +172,14 @@ async function principal() {
     await page.getByTestId("nav-equipe").click();
     debut = Date.now();
     await page.getByTestId("btn-toggle-wifi").click();
-    await page.getByText(/^Actif · /).waitFor({ timeout: 120_000 });
+    // A loaded machine can take minutes here; a refusal shows on the message line instead.
+    await page
+      .getByText(/^Actif · /)
+      .or(page.getByText(/^Impossible de basculer/))
+      .waitFor({ timeout: 600_000 });
+    if (!(await page.getByText(/^Actif · /).isVisible())) {
+      throw new Error(await page.getByTestId("message-equipe").innerText());
+    }
     console.log(`  démarrage du partage (instantané complet compris) : ${Date.now() - debut} ms`);
 
     // Settle: the start's first cycles (pull, nothing to push).
