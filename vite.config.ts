@@ -18,5 +18,7 @@ export default defineConfig({
     include: ["app/src/**/*.test.{ts,tsx}"],
     environment: "happy-dom",
     setupFiles: ["app/src/test-setup.ts"],
+    // Whole screen scenarios on a loaded two-core machine take longer than the default 5 s.
+    testTimeout: 20000,
   },
 });
