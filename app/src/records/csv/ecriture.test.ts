@@ -57,6 +57,7 @@ describe("echapperCsv", () => {
     ["plus not followed by a number", "+SOMME(1)", "'+SOMME(1)"],
     ["DDE payload behind a number", "-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"],
     ["lone minus", "-", "'-"],
+    ["formula behind spaces", " \u00a0=1+1", "' \u00a0=1+1"],
     ["phone number", "+242 06 555 01 23", "+242 06 555 01 23"],
     ["negative amount as text", "-2 500", "-2 500"],
     ["negative number", -2500, "-2500"],

@@ -15,6 +15,7 @@ const DEBUT_FORMULE = /^[=@\t\r]/;
 // phone number ("+242 06 555 01 23", "-2500"): it cannot call anything.
 const SIGNE_NOMBRE = /^[+-][\s\u00a0\u202f]*\d[\d\s\u00a0\u202f.,()]*$/;
 const A_QUOTER = /[;"\r\n]/;
+const ESPACES_EN_TETE = /^[ \u00a0\u202f]+/;
 
 /**
  * Whether a spreadsheet could read the text as a formula. Text that already
@@ -22,10 +23,12 @@ const A_QUOTER = /[;"\r\n]/;
  * too, so that removing one apostrophe on import gives the value back exactly.
  */
 export function doitEtreProtege(texte: string): boolean {
-  const premier = texte.charAt(0);
-  if (premier === "+" || premier === "-") return !SIGNE_NOMBRE.test(texte);
-  if (premier === APOSTROPHE_PROTECTION) return doitEtreProtege(texte.slice(1));
-  return DEBUT_FORMULE.test(texte);
+  if (texte.charAt(0) === APOSTROPHE_PROTECTION) return doitEtreProtege(texte.slice(1));
+  // A spreadsheet told to trim spaces would still run " =1".
+  const debut = texte.replace(ESPACES_EN_TETE, "");
+  const premier = debut.charAt(0);
+  if (premier === "+" || premier === "-") return !SIGNE_NOMBRE.test(debut);
+  return DEBUT_FORMULE.test(debut);
 }
 
 /** Value as text: absent → "", numbers in plain decimal form. */

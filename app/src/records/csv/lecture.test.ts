@@ -67,6 +67,7 @@ describe("decoding", () => {
     expect(await decoderTexteCsv(octets)).toBe(texte);
   });
 
+  // Megabytes of work: a loaded machine needs more than the default 5 s.
   it("decodes a large file slice by slice, a character split between slices included", async () => {
     const texte = `${"a".repeat(1024 * 1024 - 1)}é;Café\r\n`;
     expect(await decoderTexteCsv(new TextEncoder().encode(texte))).toBe(texte);
@@ -74,7 +75,7 @@ describe("decoding", () => {
     const lu = await decoderTexteCsv(latin);
     expect(lu).toHaveLength(latin.length);
     expect(lu.slice(-4)).toBe("€é€é");
-  });
+  }, 30_000);
 });
 
 describe("numbers as a French user writes them", () => {

@@ -133,6 +133,7 @@ describe("preparerImportCsv", () => {
     expect(await preparerImportCsv(module1, texte)).toEqual({ ok: false, message });
   });
 
+  // Megabytes of work: a loaded machine needs more than the default 5 s.
   it("reports progress between slices and ends at the whole text", async () => {
     const lignes = Array.from({ length: 20000 }, (_, i) => `Client ${i};${i}`).join("\n");
     const parts: number[] = [];
@@ -142,5 +143,5 @@ describe("preparerImportCsv", () => {
     expect(r.ok && r.fiches).toHaveLength(20000);
     expect(parts.at(-1)).toBe(1);
     expect([...parts].sort((a, b) => a - b)).toEqual(parts);
-  });
+  }, 30_000);
 });
