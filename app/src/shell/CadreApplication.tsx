@@ -25,6 +25,8 @@ import {
 } from "./navigation/etatNavigation";
 import { demanderRetour, proposerRetourAuxCouches, RETOUR } from "../ui/retour/notificationsRetour";
 import { DialogueModificationsNonEnregistrees } from "../ui/dialogue/DialogueModificationsNonEnregistrees";
+import { focaliserContenu, ID_CONTENU } from "../ui/focus/focus";
+import { useFocusEcran } from "./cadre/useFocusEcran";
 import type { StructureOrganisation } from "./parametres/structure";
 import { droitsDuRole } from "../records/roles/roles";
 import type { CompteUtilisateur } from "./securite/compte";
@@ -106,13 +108,32 @@ export function CadreApplication(p: ProprietesCadreApplication) {
   effacerAvis.current = p.effacerAvis;
   useEffect(() => effacerAvis.current?.(), [nav.numeroEntree]);
 
+  // The module screen names its view (list, form, record) for the window title.
+  const [titreVue, setTitreVue] = useState("");
+  const moduleCourant = p.modules.find((m) => m.id === nav.moduleId) ?? p.modules[0];
+  useFocusEcran({
+    entree: nav.numeroEntree,
+    vue: nav.ecran === "module" ? nav.vueModule : "",
+    titre:
+      nav.ecran === "module"
+        ? [titreVue !== moduleCourant?.nom ? titreVue : "", moduleCourant?.nom ?? ""]
+            .filter(Boolean)
+            .join(" · ")
+        : CatalogueEcrans[nav.ecran].titreDefaut,
+    // On a phone a field would raise the keyboard over the form: the heading takes focus.
+    champ: nav.ecran === "module" && nav.vueModule === "formulaire" && !telephone,
+  });
+
   const { recompterFiches } = p;
   // Stable callbacks: screens may list them in their effects' dependencies.
   const rappels = useMemo(
     () => ({
       signalerFormulaireModifie: (modifie: boolean) =>
         envoyer({ type: "formulaireModifie", modifie }),
-      signalerVueModule: (vue: VueModule) => envoyer({ type: "vueModule", vue }),
+      signalerVueModule: (vue: VueModule, titre?: string) => {
+        envoyer({ type: "vueModule", vue });
+        setTitreVue(titre ?? "");
+      },
       // One navigation: behind unsaved changes it waits for the dialog's answer.
       entrainerFormulaire: (moduleId: string) =>
         envoyer({ type: "naviguer", action: { type: "module", moduleId, formation: true } }),
@@ -126,7 +147,7 @@ export function CadreApplication(p: ProprietesCadreApplication) {
     droits,
     structure: p.structure,
     modules: p.modules,
-    moduleCourant: p.modules.find((m) => m.id === nav.moduleId) ?? p.modules[0],
+    moduleCourant,
     comptesFiches: p.comptesFiches,
     modeFormation,
     modeSecondaire: p.modeSecondaire,
@@ -185,12 +206,27 @@ export function CadreApplication(p: ProprietesCadreApplication) {
 
   return (
     <div class={`shell disposition-${p.disposition}`}>
+      {/* The address's fragment carries browser mode's token: focus moves by script. */}
+      <a
+        class="lien-evitement"
+        href={`#${ID_CONTENU}`}
+        onClick={(e) => {
+          e.preventDefault();
+          focaliserContenu();
+        }}
+      >
+        Aller au contenu
+      </a>
       {p.banniere}
       <EnTete {...cadre} />
       {modeFormation && <BandeauFormation onQuitter={() => setModeFormation(false)} />}
       <div class="shell-corps">
         {barreLaterale && <BarreLaterale {...cadre} />}
-        <main class={`shell-contenu ${barreInferieure ? "avec-barre-inferieure" : ""}`}>
+        <main
+          id={ID_CONTENU}
+          tabIndex={-1}
+          class={`shell-contenu ${barreInferieure ? "avec-barre-inferieure" : ""}`}
+        >
           {telephone && descripteur.afficherBarreContextuelle && <BarreContextuelle {...cadre} />}
           {p.avis && (
             <p class="ligne-message avis-shell" role="status" data-testid="message-conflits-sync">

@@ -30,6 +30,7 @@ import { RacineSecondaire } from "./secondaire/RacineSecondaire";
 import { executerDemarrage, faceAffichee } from "./demarrage/sequenceDemarrage";
 import { demanderStockagePersistant } from "./demarrage/stockagePersistant";
 import { dispositionPour } from "../ui/disposition/disposition";
+import { titrePage } from "../ui/focus/focus";
 import { useMesuresFenetre } from "../ui/disposition/useDisposition";
 import { EcranInitialisation } from "./initialisation/EcranInitialisation";
 import {
@@ -217,14 +218,21 @@ export function RacineApplication({
     setTheme(suivant);
   };
 
-  if (secondaire) return <RacineSecondaire detection={secondaire} />;
-
   const face = faceAffichee({
     pret,
     modeSecondaire: false,
     compteCourant: session.compteCourant,
     verrouille: session.verrouille,
   });
+
+  // The shell names its own screens; the faces before it are named here.
+  const titreFace =
+    face === "initialisation" ? "Première configuration" : face === "connexion" ? "Connexion" : "";
+  useEffect(() => {
+    if (titreFace) document.title = titrePage(titreFace);
+  }, [titreFace]);
+
+  if (secondaire) return <RacineSecondaire detection={secondaire} />;
 
   if (face === "chargement" || face === "rejoindre") {
     return (

@@ -141,9 +141,13 @@ export function VisualiseurA4(p: ProprietesVisualiseurA4) {
         total={total}
         onPage={setPage}
       />
+      {/* Scrollable by keyboard too: the arrows and Page Down move the sheet. */}
       <div
         class="doc-vis-zone"
         ref={zoom.zoneRef}
+        tabIndex={0}
+        role="region"
+        aria-label={`Aperçu A4 : ${p.titre}`}
         data-pdf-source={imageNative ? "native-pdfrenderer" : "a4-proportionnel"}
       >
         <div

@@ -30,7 +30,7 @@ function TableAppareils(props: {
   onRevoquer: (session: SessionWifi) => void;
 }) {
   return (
-    <div class="tableau-defilant">
+    <div class="tableau-defilant" tabIndex={0} role="region" aria-label="Appareils Wi-Fi connectés">
       <table class="tableau" data-testid="table-appareils-wifi">
         <thead>
           <tr>

@@ -229,6 +229,7 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
             <label for="wifi-input-code">Code d'invitation à 6 chiffres *</label>
             <input
               id="wifi-input-code"
+              aria-required="true"
               data-testid="wifi-input-code"
               inputMode="numeric"
               autoComplete="one-time-code"
@@ -252,6 +253,7 @@ export function EcranRejoindreEquipe(p: ProprietesEcranRejoindreEquipe) {
             <label for="wifi-login-identifiant">Identifiant collaborateur *</label>
             <input
               id="wifi-login-identifiant"
+              aria-required="true"
               data-testid="wifi-login-identifiant"
               autoComplete="username"
               readOnly={identifiantFixe}

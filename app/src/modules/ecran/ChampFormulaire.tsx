@@ -23,6 +23,7 @@ function ChampNumerique(props: {
   placeholder: string;
   decrit?: string;
   invalide: boolean;
+  obligatoire: boolean;
   onChange: (valeur: unknown) => void;
 }) {
   // While focused the input shows what was typed (so "-" or "1 2" can be typed on the
@@ -37,6 +38,8 @@ function ChampNumerique(props: {
       inputMode="numeric"
       autoComplete="off"
       placeholder={props.placeholder}
+      required={props.obligatoire}
+      aria-required={props.obligatoire}
       aria-invalid={props.invalide}
       aria-describedby={props.decrit}
       value={affiche}
@@ -68,6 +71,8 @@ export function ChampFormulaire(props: {
     [props.afficherAide ? idAide : "", erreur ? idErreur : ""].filter(Boolean).join(" ") ||
     undefined;
   const invalide = Boolean(erreur);
+  // The form validates itself (noValidate): these only tell assistive technology.
+  const obligatoire = Boolean(champ.obligatoire);
   let controle;
   switch (champ.type) {
     case "select":
@@ -75,6 +80,8 @@ export function ChampFormulaire(props: {
       controle = (
         <select
           id={id}
+          required={obligatoire}
+          aria-required={obligatoire}
           aria-invalid={invalide}
           aria-describedby={decrit}
           value={texteValeur(valeur)}
@@ -99,6 +106,8 @@ export function ChampFormulaire(props: {
           id={id}
           rows={3}
           placeholder={presentation.placeholder}
+          required={obligatoire}
+          aria-required={obligatoire}
           aria-invalid={invalide}
           aria-describedby={decrit}
           value={texteValeur(valeur)}
@@ -130,6 +139,7 @@ export function ChampFormulaire(props: {
           placeholder={presentation.placeholder}
           decrit={decrit}
           invalide={invalide}
+          obligatoire={obligatoire}
           onChange={props.onChange}
         />
       );
@@ -142,6 +152,8 @@ export function ChampFormulaire(props: {
           type={telephone ? "tel" : "text"}
           inputMode={telephone ? "tel" : undefined}
           placeholder={presentation.placeholder}
+          required={obligatoire}
+          aria-required={obligatoire}
           aria-invalid={invalide}
           aria-describedby={decrit}
           value={texteValeur(valeur)}

@@ -187,7 +187,7 @@ describe("documents de la fiche", { timeout: 30_000 }, () => {
   it("exporte, imprime, prévisualise et partage la fiche par WhatsApp", async () => {
     const invoquer = hoteBureau();
     await ouvrirListe();
-    fireEvent.click(screen.getAllByRole("button", { name: "Ouvrir" })[0]);
+    fireEvent.click(screen.getAllByRole("button", { name: /^Ouvrir / })[0]);
     await screen.findByText("Version 1");
 
     fireEvent.click(screen.getByTestId("exporter-pdf-fiche-module1"));

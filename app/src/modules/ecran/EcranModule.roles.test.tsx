@@ -36,7 +36,7 @@ describe("droits dans la liste", () => {
     expect(screen.queryByTestId("ajouter-module1") !== null).toBe(ajout);
     expect(screen.queryByTestId("csv-import-module1") !== null).toBe(ajout);
     expect(screen.getByTestId("csv-export-module1")).toHaveProperty("disabled", false);
-    expect(screen.queryByRole("button", { name: "Modifier" }) !== null).toBe(crayon);
+    expect(screen.queryByRole("button", { name: "Modifier PNT-CH-101" }) !== null).toBe(crayon);
     expect(screen.getByText(/^1 élément/).textContent?.endsWith(" · Lecture seule")).toBe(
       lectureSeule,
     );
@@ -53,7 +53,7 @@ describe("droits dans la liste", () => {
     expect(screen.getByRole("button", { name: "Exporter PDF sélection" })).toBeTruthy();
     expect(screen.getByTestId("apercu-module1")).toHaveProperty("disabled", false);
 
-    fireEvent.click(screen.getByRole("button", { name: "Ouvrir" }));
+    fireEvent.click(screen.getByRole("button", { name: "Ouvrir PNT-CH-101" }));
     await screen.findByText("Version 1");
     expect(screen.queryByTestId("modifier-fiche-module1") !== null).toBe(crayon);
     expect(screen.queryByTestId("supprimer-fiche-module1") !== null).toBe(suppression);

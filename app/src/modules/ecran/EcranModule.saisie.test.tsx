@@ -70,7 +70,7 @@ describe("création, validation, modification et suppression", () => {
     expect(donneesModifiees).toHaveBeenCalledTimes(1);
     expect(modifie).toHaveBeenLastCalledWith(false);
 
-    fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Modifier / }));
     expect(screen.getByTestId("bouton-enregistrer").textContent).toBe("Mettre à jour");
     saisir(/^Motif & chantier/, "Achat 8 seaux satinée");
     fireEvent.click(screen.getByTestId("bouton-enregistrer"));
@@ -143,7 +143,7 @@ describe("abandon d'un formulaire", () => {
     });
     render(<EcranModule config={caisse} role="proprietaire" />);
     expect((await screen.findByText(/^1 élément/)).textContent).toBe("1 élément (exemples)");
-    fireEvent.click(screen.getByRole("button", { name: "Modifier" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Modifier / }));
     saisir(/^Motif & chantier/, "Avance villa Bacongo");
     fireEvent.click(screen.getByTestId("btn-retour-vue-module"));
     fireEvent.click(screen.getByTestId("btn-enregistrer-quitter"));
@@ -174,7 +174,7 @@ describe("formulaire resté ouvert pendant une modification venue d'ailleurs", (
     );
     if (!premiere.ok) throw new Error(premiere.message);
     render(<EcranModule config={caisse} role="proprietaire" />);
-    fireEvent.click(await screen.findByRole("button", { name: "Modifier" }));
+    fireEvent.click(await screen.findByRole("button", { name: /^Modifier / }));
     saisir(/^Motif & chantier/, "Avance villa (bureau)");
     // Meanwhile a collaborator's change is stored (version 2).
     const telephone = await enregistrerFiche(

@@ -55,7 +55,7 @@ describe("appareil secondaire", () => {
     expect(screen.queryByText("Formation")).toBeNull();
 
     // Edit while offline: queued, reported with the fallback message, sent with its base version.
-    fireEvent.click(screen.getAllByRole("button", { name: "Modifier" })[0]);
+    fireEvent.click(screen.getAllByRole("button", { name: /^Modifier / })[0]);
     fireEvent.input(screen.getByLabelText(/^Quartier/), { target: { value: "Moungali" } });
     fireEvent.click(screen.getByTestId("bouton-enregistrer"));
     await screen.findByText(
@@ -100,7 +100,7 @@ describe("appareil secondaire", () => {
       />,
     );
     await screen.findByText("2 éléments");
-    fireEvent.click(screen.getAllByRole("button", { name: "Modifier" })[1]);
+    fireEvent.click(screen.getAllByRole("button", { name: /^Modifier / })[1]);
     fireEvent.input(screen.getByLabelText(/^Quartier/), { target: { value: "Ouenzé" } });
     fireEvent.click(screen.getByTestId("bouton-enregistrer"));
     await screen.findByText(

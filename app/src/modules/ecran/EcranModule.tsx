@@ -220,6 +220,7 @@ function EcranModuleOuvert(props: ProprietesEcranModule) {
         valeurs={valeursAffichees(module, formulaire.valeurs)}
         erreurs={formulaire.erreurs}
         avertissements={avertissementNumero ? { [cleChampNumero]: avertissementNumero } : {}}
+        refus={formulaire.refus}
         estNouveau={!formulaire.idEdite}
         devise={devise}
         telephone={telephone}

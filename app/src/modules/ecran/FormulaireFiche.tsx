@@ -1,6 +1,6 @@
 // Record form generated from the module's fields, laid out in rows (wide
 // screens) or half/full columns (phones) by the layout rules.
-import { useMemo } from "preact/hooks";
+import { useEffect, useMemo, useRef } from "preact/hooks";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import {
   agencerFormulaire,
@@ -20,6 +20,8 @@ export interface ProprietesFormulaire {
   erreurs: ErreursChamps;
   /** Warnings that do not stop the save, by field key. */
   avertissements?: Readonly<Record<string, string>>;
+  /** Saves refused by the field checks so far: each new one focuses the first field in error. */
+  refus?: number;
   estNouveau: boolean;
   devise: string;
   telephone: boolean;
@@ -35,8 +37,14 @@ export function FormulaireFiche(props: ProprietesFormulaire) {
   const { module, valeurs, erreurs, devise } = props;
   const placement = useMemo(() => agencerFormulaire(module.champs), [module]);
   const mobiles = useMemo(() => colonnesMobiles(module.champs, devise), [module, devise]);
+  const formulaire = useRef<HTMLFormElement>(null);
+  useEffect(() => {
+    if (props.refus)
+      formulaire.current?.querySelector<HTMLElement>('[aria-invalid="true"]')?.focus();
+  }, [props.refus]);
   return (
     <form
+      ref={formulaire}
       class="formulaire-fiche"
       noValidate
       onSubmit={(e) => {

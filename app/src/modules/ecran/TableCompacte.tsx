@@ -110,7 +110,7 @@ export function TableCompacte(props: ProprietesTable) {
           <button
             type="button"
             class="bouton-icone"
-            aria-label="Actions"
+            aria-label={`Actions ${premiere}`}
             data-testid={`btn-actions-ligne-${module.id}`}
             onClick={() => props.onActions(fiche)}
           >

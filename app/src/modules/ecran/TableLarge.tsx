@@ -163,14 +163,20 @@ export function TableLarge(props: ProprietesTable) {
           );
         })}
         <td class="cellule-actions">
-          <button type="button" class="bouton-lien" onClick={() => props.onOuvrir(fiche)}>
+          {/* Each row's actions are named after their record, not "Ouvrir" on every row. */}
+          <button
+            type="button"
+            class="bouton-lien"
+            aria-label={`Ouvrir ${premiere}`}
+            onClick={() => props.onOuvrir(fiche)}
+          >
             Ouvrir
           </button>
           {props.peutEcrire && (
             <button
               type="button"
               class="bouton-icone"
-              aria-label="Modifier"
+              aria-label={`Modifier ${premiere}`}
               title="Modifier"
               onClick={() => props.onModifier(fiche)}
             >

@@ -62,8 +62,12 @@ export function useFormulaireModule(c: ContexteFormulaire) {
   const { module, droits, cleDuBrouillon } = c;
   const [formulaire, setFormulaire] = useState<EtatFormulaire>(FORMULAIRE_VIDE);
   const [protection, setProtection] = useState(false);
+  // Counts the saves refused by the field checks: each one sends focus to the first error.
+  const [refus, setRefus] = useState(0);
 
   const ouvrir = (etat: Omit<EtatFormulaire, "erreurs" | "modifie">) => {
+    // The last outcome ("Enregistrement créé…") belongs to the previous form, not this one.
+    c.onMessage("");
     c.afficherFormulaire();
     setFormulaire({ ...etat, erreurs: {}, modifie: false });
   };
@@ -122,6 +126,7 @@ export function useFormulaireModule(c: ContexteFormulaire) {
     setFormulaire((etat) => ({ ...etat, erreurs }));
     if (Object.keys(erreurs).length > 0) {
       setProtection(false);
+      setRefus((n) => n + 1);
       return;
     }
     const estNouveau = !formulaire.idEdite;
@@ -154,6 +159,7 @@ export function useFormulaireModule(c: ContexteFormulaire) {
   return {
     valeurs: formulaire.valeurs,
     erreurs: formulaire.erreurs,
+    refus,
     idEdite: formulaire.idEdite,
     modifie: formulaire.modifie,
     protection,

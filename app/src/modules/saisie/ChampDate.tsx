@@ -174,6 +174,8 @@ export function ChampDate(props: ProprietesChampDate) {
           inputMode="numeric"
           autoComplete="off"
           value={valeur}
+          required={obligatoire}
+          aria-required={obligatoire}
           aria-invalid={erreurAffichee ? true : undefined}
           aria-describedby={
             [props.afficherAide ? idAide : "", erreurAffichee ? idErreur : ""]

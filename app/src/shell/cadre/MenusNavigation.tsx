@@ -1,6 +1,6 @@
 // The two pop-up menus: "Modules" (narrow and medium widths) and "Plus" (phones).
 import type { ComponentChildren } from "preact";
-import { useEffect, useRef } from "preact/hooks";
+import { Dialogue } from "../../ui/dialogue/Dialogue";
 import { entreesOutils, libelleVerrou, type ProprietesCadre } from "./proprietesCadre";
 import type { DefinitionModule } from "../../records/catalogue/types";
 
@@ -52,28 +52,19 @@ function Panneau({
   p: ProprietesCadre;
   children: ComponentChildren;
 }) {
-  const panneau = useRef<HTMLDivElement>(null);
-  // Keyboard users land in the menu; Escape closes it.
-  useEffect(() => panneau.current?.focus(), []);
+  // A modal like every other: focus inside, Escape or the veil closes it.
   return (
-    <div
-      class="voile-menu"
-      onClick={p.actions.fermerMenus}
-      onKeyDown={(e) => e.key === "Escape" && p.actions.fermerMenus()}
+    <Dialogue
+      id={id}
+      titre={titre}
+      titreMasque
+      classe="menu-tiroir"
+      classeVoile="voile-menu"
+      testId={id}
+      onFermer={p.actions.fermerMenus}
     >
-      <div
-        id={id}
-        class="menu-tiroir"
-        data-testid={id}
-        role="dialog"
-        aria-label={titre}
-        tabIndex={-1}
-        ref={panneau}
-        onClick={(e) => e.stopPropagation()}
-      >
-        {children}
-      </div>
-    </div>
+      {children}
+    </Dialogue>
   );
 }
 

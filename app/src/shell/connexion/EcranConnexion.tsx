@@ -72,6 +72,7 @@ export function EcranConnexion({
           {actifs.length > 1 ? (
             <select
               id="login-identifiant"
+              aria-required="true"
               data-testid="login-identifiant"
               value={nom}
               onChange={(e) => {
@@ -88,6 +89,7 @@ export function EcranConnexion({
           ) : (
             <input
               id="login-identifiant"
+              aria-required="true"
               data-testid="login-identifiant"
               autoComplete="username"
               value={nom}
@@ -102,6 +104,7 @@ export function EcranConnexion({
           <label for="login-pin">Code PIN (6 chiffres) *</label>
           <input
             id="login-pin"
+            aria-required="true"
             ref={champPin}
             data-testid="login-pin"
             type="password"

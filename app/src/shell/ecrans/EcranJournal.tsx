@@ -53,7 +53,8 @@ export function EcranJournal() {
       <p class="ligne-message" role="status" data-testid="resultat-journal">
         {message}
       </p>
-      <div class="tableau-defilant">
+      {/* Scrolls sideways on phones: reachable and named for the keyboard. */}
+      <div class="tableau-defilant" tabIndex={0} role="region" aria-label="Entrées du journal">
         <table class="tableau">
           <thead>
             <tr>

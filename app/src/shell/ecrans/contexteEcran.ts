@@ -47,7 +47,8 @@ export interface ContexteEcran {
   lanEquipe?: ProprietesLanEquipe;
   adopterInvitations: (liste: InvitationEquipe[]) => void;
   signalerFormulaireModifie: (modifie: boolean) => void;
-  signalerVueModule: (vue: VueModule) => void;
+  /** The module screen's view and its title (window title). */
+  signalerVueModule: (vue: VueModule, titre?: string) => void;
   entrainerFormulaire: (moduleId: string) => void;
   activerModeFormation: (actif: boolean) => void;
   donneesModifiees: () => void;

@@ -46,6 +46,7 @@ export function CarteCreationCollaborateur(props: {
           <label for={`${p}-nom`}>Nom complet *</label>
           <input
             id={`${p}-nom`}
+            aria-required="true"
             type="text"
             data-testid="collab-nom"
             autocomplete="off"
@@ -57,6 +58,7 @@ export function CarteCreationCollaborateur(props: {
           <label for={`${p}-id`}>Identifiant *</label>
           <input
             id={`${p}-id`}
+            aria-required="true"
             type="text"
             data-testid="collab-id"
             autocomplete="off"
@@ -69,6 +71,7 @@ export function CarteCreationCollaborateur(props: {
           <label for={`${p}-mdp`}>Mot de passe *</label>
           <input
             id={`${p}-mdp`}
+            aria-required="true"
             type="password"
             data-testid="collab-mdp"
             autocomplete="new-password"
@@ -81,6 +84,7 @@ export function CarteCreationCollaborateur(props: {
           <label for={`${p}-pin`}>PIN (6 chiffres) *</label>
           <input
             id={`${p}-pin`}
+            aria-required="true"
             type="password"
             data-testid="collab-pin"
             inputMode="numeric"

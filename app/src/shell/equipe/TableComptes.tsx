@@ -9,7 +9,7 @@ export function TableComptes(props: {
   onBasculer: (compte: CompteUtilisateur) => void;
 }) {
   return (
-    <div class="tableau-defilant">
+    <div class="tableau-defilant" tabIndex={0} role="region" aria-label="Comptes de l'équipe">
       <table class="tableau tableau-comptes" data-testid="table-comptes">
         <thead>
           <tr>

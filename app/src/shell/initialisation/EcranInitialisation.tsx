@@ -1,5 +1,5 @@
 // First-run screen: creates the owner of this device and the organisation record.
-import { useState } from "preact/hooks";
+import { useEffect, useRef, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../../commun/identite";
 import { filtrerPin } from "../connexion/verifierConnexion";
 import { IndicateurProgression } from "../cadre/IndicateurProgression";
@@ -28,6 +28,11 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
   const [valeurs, setValeurs] = useState(lireBrouillonInitialisation);
   const [erreur, setErreur] = useState("");
   const [enCours, setEnCours] = useState(false);
+  // Each step starts with focus on its first field.
+  const formulaire = useRef<HTMLFormElement>(null);
+  useEffect(() => {
+    formulaire.current?.querySelector<HTMLElement>("input, select")?.focus();
+  }, [valeurs.etape]);
 
   const changer = (changes: Partial<ValeursInitialisation>) => {
     const suivantes = { ...valeurs, ...changes };
@@ -73,6 +78,7 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
   return (
     <main class="page-carte">
       <form
+        ref={formulaire}
         class="carte carte-etroite"
         data-testid="ecran-initialisation"
         onSubmit={soumettre}
@@ -91,6 +97,8 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
                 {...champ("identifiant")}
                 data-testid="champ-identifiant"
                 autoComplete="username"
+                required
+                aria-required="true"
               />
             </div>
             <div class="champ-carte">
@@ -99,6 +107,8 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
                 id="init-pin"
                 data-testid="champ-pin"
                 type="password"
+                required
+                aria-required="true"
                 inputMode="numeric"
                 autoComplete="new-password"
                 value={valeurs.pin}
@@ -115,6 +125,8 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
               <select
                 id="init-paysCode"
                 data-testid="champ-pays"
+                required
+                aria-required="true"
                 value={valeurs.paysCode}
                 onChange={(e) => changer({ paysCode: e.currentTarget.value })}
               >

@@ -21,6 +21,7 @@ export function SectionIdentite(props: {
         id={`${prefixe}-${cle}`}
         type="text"
         data-testid={testId}
+        aria-required={libelle.endsWith("*") ? "true" : undefined}
         value={structure[cle]}
         onInput={(e) => onModifier({ ...structure, [cle]: e.currentTarget.value })}
       />

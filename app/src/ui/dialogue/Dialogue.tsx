@@ -1,9 +1,12 @@
 // The in-app modal dialog every screen uses (never the platform's confirmation box):
 // a panel over a veil, named by its title. Escape, and a press on the veil when
 // allowed, close it through `onFermer`; with several dialogs open, only the top one
-// answers Escape.
+// answers Escape. Focus enters the panel, Tab and Shift+Tab cycle inside it, and on
+// closing focus goes back to the control that opened it (the screen's heading when
+// that control is gone).
 import type { ComponentChildren } from "preact";
 import { useEffect, useRef } from "preact/hooks";
+import { elementsFocalisables, focaliserContenu } from "../focus/focus";
 import "./dialogue.css";
 
 /** Panel width: 400, 480 (default) or 760 px at most, or the whole window. */
@@ -20,6 +23,8 @@ export interface ProprietesDialogue {
   /** Extra classes of the veil. */
   classeVoile?: string;
   testId?: string;
+  /** Id of the panel (menus named by `aria-controls`). */
+  id?: string;
   /** Closing by Escape or the veil; without it the dialog closes only through its buttons. */
   onFermer?: () => void;
   /** A press on the veil closes too (default); false for large working dialogs. */
@@ -31,6 +36,40 @@ let compteur = 0;
 /** Open dialogs, oldest first: Escape goes to the last one only. */
 const ouverts: object[] = [];
 
+/** True while a dialog is open: a change of screen then leaves focus where it is. */
+export function dialogueOuvert(): boolean {
+  return ouverts.length > 0;
+}
+
+/** Tab from the last control goes to the first, Shift+Tab from the first to the last. */
+function garderTabulation(panneau: HTMLElement, evenement: KeyboardEvent) {
+  const elements = elementsFocalisables(panneau);
+  const actif = document.activeElement;
+  const premier = elements[0];
+  const dernier = elements[elements.length - 1];
+  let cible: HTMLElement | undefined;
+  if (!premier) cible = panneau;
+  else if (!(actif instanceof Node) || !panneau.contains(actif))
+    cible = evenement.shiftKey ? dernier : premier;
+  else if (evenement.shiftKey && (actif === premier || actif === panneau)) cible = dernier;
+  else if (!evenement.shiftKey && actif === dernier) cible = premier;
+  if (!cible) return;
+  evenement.preventDefault();
+  cible.focus();
+}
+
+/** Back to the opener when it is still on the page, otherwise to the screen's heading. */
+function rendreFocus(ouvreur: Element | null, panneau: HTMLElement) {
+  const actif = document.activeElement;
+  // Something outside already took focus on purpose (a new dialog, a new screen).
+  if (actif && actif !== document.body && !panneau.contains(actif)) return;
+  if (ouvreur instanceof HTMLElement && ouvreur.isConnected && ouvreur !== document.body) {
+    ouvreur.focus({ preventScroll: true });
+    if (document.activeElement === ouvreur) return;
+  }
+  focaliserContenu();
+}
+
 export function Dialogue(props: ProprietesDialogue) {
   const idTitre = useRef(`titre-dialogue-${++compteur}`).current;
   const panneau = useRef<HTMLDivElement>(null);
@@ -38,20 +77,32 @@ export function Dialogue(props: ProprietesDialogue) {
   fermer.current = props.onFermer;
 
   useEffect(() => {
-    // Keyboard users land in the dialog, not on the screen underneath.
-    panneau.current?.focus();
+    const element = panneau.current!;
+    const ouvreur = document.activeElement;
     const jeton = {};
     ouverts.push(jeton);
+    // Keyboard users land in the dialog, not on the screen underneath.
+    element.focus({ preventScroll: true });
+    const auDessus = () => ouverts[ouverts.length - 1] === jeton;
     const surTouche = (evenement: KeyboardEvent) => {
-      if (evenement.key !== "Escape" || ouverts[ouverts.length - 1] !== jeton) return;
-      if (!fermer.current) return;
+      if (!auDessus()) return;
+      if (evenement.key === "Tab") garderTabulation(element, evenement);
+      if (evenement.key !== "Escape" || !fermer.current) return;
       evenement.preventDefault();
       fermer.current();
     };
+    // Focus sent outside by other means (a script, a click through) comes back in.
+    const surFocus = (evenement: FocusEvent) => {
+      if (!auDessus() || !(evenement.target instanceof Node)) return;
+      if (!element.contains(evenement.target)) element.focus({ preventScroll: true });
+    };
     document.addEventListener("keydown", surTouche);
+    document.addEventListener("focusin", surFocus);
     return () => {
       document.removeEventListener("keydown", surTouche);
+      document.removeEventListener("focusin", surFocus);
       ouverts.splice(ouverts.indexOf(jeton), 1);
+      rendreFocus(ouvreur, element);
     };
   }, []);
 
@@ -65,6 +116,7 @@ export function Dialogue(props: ProprietesDialogue) {
     >
       <div
         ref={panneau}
+        id={props.id}
         role="dialog"
         aria-modal="true"
         aria-labelledby={props.titreMasque ? undefined : idTitre}

@@ -1,6 +1,8 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/preact";
+import { useState } from "preact/hooks";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { Dialogue } from "./Dialogue";
+import { ID_CONTENU } from "../focus/focus";
+import { Dialogue, dialogueOuvert } from "./Dialogue";
 import { DialogueModificationsNonEnregistrees } from "./DialogueModificationsNonEnregistrees";
 
 afterEach(cleanup);
@@ -29,6 +31,78 @@ describe("Dialogue", () => {
     expect(dessus).toHaveBeenCalledTimes(1);
     fireEvent.click(screen.getByRole("dialog", { name: "Dessous" }).parentElement!);
     expect(dessous).toHaveBeenCalledTimes(1);
+  });
+
+  it("keeps Tab inside: the last control wraps to the first, Shift+Tab the other way, focus sent outside comes back", () => {
+    render(
+      <>
+        <button type="button">Dehors</button>
+        <Dialogue titre="Piège" onFermer={() => {}}>
+          <button type="button">Premier</button>
+          <button type="button" disabled>
+            Inactif
+          </button>
+          <input aria-label="Milieu" />
+          <button type="button">Dernier</button>
+        </Dialogue>
+      </>,
+    );
+    const panneau = screen.getByRole("dialog", { name: "Piège" });
+    const bouton = (nom: string) => screen.getByRole("button", { name: nom });
+    const tab = (shiftKey = false) =>
+      fireEvent.keyDown(document.activeElement!, { key: "Tab", shiftKey });
+    expect(document.activeElement).toBe(panneau);
+    tab(true);
+    expect(document.activeElement).toBe(bouton("Dernier"));
+    tab();
+    expect(document.activeElement).toBe(bouton("Premier"));
+    tab(true);
+    expect(document.activeElement).toBe(bouton("Dernier"));
+    // Between the ends the browser moves focus itself: nothing is prevented.
+    screen.getByLabelText("Milieu").focus();
+    expect(tab()).toBe(true);
+    bouton("Dehors").focus();
+    expect(panneau.contains(document.activeElement)).toBe(true);
+  });
+
+  it("gives focus back to its opener on closing, or to the screen's heading when the opener is gone", () => {
+    function Ecran() {
+      const [ouvert, setOuvert] = useState<"garde" | "perd" | null>(null);
+      return (
+        <main id={ID_CONTENU}>
+          <h1>Chantiers</h1>
+          <button type="button" onClick={() => setOuvert("garde")}>
+            Ouvrir
+          </button>
+          {ouvert !== "perd" && (
+            <button type="button" onClick={() => setOuvert("perd")}>
+              Supprimer la ligne
+            </button>
+          )}
+          {ouvert && (
+            <Dialogue titre="Question" onFermer={() => setOuvert(null)}>
+              <button type="button">Oui</button>
+            </Dialogue>
+          )}
+        </main>
+      );
+    }
+    render(<Ecran />);
+    const ouvrir = screen.getByRole("button", { name: "Ouvrir" });
+    ouvrir.focus();
+    fireEvent.click(ouvrir);
+    expect(dialogueOuvert()).toBe(true);
+    screen.getByRole("button", { name: "Oui" }).focus();
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(dialogueOuvert()).toBe(false);
+    expect(document.activeElement).toBe(ouvrir);
+
+    const supprimer = screen.getByRole("button", { name: "Supprimer la ligne" });
+    supprimer.focus();
+    fireEvent.click(supprimer);
+    fireEvent.keyDown(document.activeElement!, { key: "Escape" });
+    expect(document.activeElement).toBe(screen.getByRole("heading", { name: "Chantiers" }));
   });
 
   it("names itself by its title when the content draws its own heading", () => {
