@@ -123,12 +123,14 @@ async function comptages(page) {
       return n;
     });
     const [apres, totalApres] = await chrono(async () => {
-      let n = 0;
-      for (const t of tables) {
-        const index = idb.transaction(t).objectStore(t).index("indice_formation");
-        n += await attendre(index.count(IDBKeyRange.only(0)));
-      }
-      return n;
+      // As the store counts: every table's count asked at once, in one transaction.
+      const transaction = idb.transaction(tables);
+      const nombres = await Promise.all(
+        tables.map((t) =>
+          attendre(transaction.objectStore(t).index("indice_formation").count(IDBKeyRange.only(0))),
+        ),
+      );
+      return nombres.reduce((a, b) => a + b, 0);
     });
     idb.close();
     return { avant, apres, memeResultat: totalAvant === totalApres, total: totalApres };

@@ -53,15 +53,22 @@ export async function compterFichesParMode(
   modules: readonly DefinitionModule[] = CatalogueModules,
 ): Promise<Resultat<{ comptes: Record<string, number> }>> {
   const base = baseCourante();
+  const tables = modules.map((m) => base.tableModule(m.table));
   try {
+    // All the counts asked at once, in one read-only transaction: one consistent
+    // state, and no wait between two tables.
+    const nombres = await base.transaction("r", tables, () =>
+      Promise.all(
+        tables.map((t) =>
+          t
+            .where(CHAMP_INDICE_FORMATION)
+            .equals(formation ? 1 : 0)
+            .count(),
+        ),
+      ),
+    );
     const comptes: Record<string, number> = {};
-    for (const module of modules) {
-      comptes[module.id] = await base
-        .tableModule(module.table)
-        .where(CHAMP_INDICE_FORMATION)
-        .equals(formation ? 1 : 0)
-        .count();
-    }
+    modules.forEach((module, i) => (comptes[module.id] = nombres[i]));
     return { ok: true, comptes };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Comptage des fiches", erreur) };
