@@ -10,7 +10,7 @@ run: build
 
 # Every layer runs even when an earlier one fails (-k); the exit status still reports any failure.
 test: build
-	$(MAKE) -k lint test-host test-host-asan test-app test-e2e
+	$(MAKE) -k lint test-host test-host-asan test-app test-e2e test-windows
 
 build: installer app host
 

@@ -12,6 +12,9 @@ debut=$(date +%s)
 [ -f "$WINEPREFIX/system.reg" ] || HOME="$PWD/build-windows/wine-maison" wineboot -i
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
+# Wine's own services start with the first program and keep its output streams open: started
+# here with theirs closed, or ctest would wait for them to end before reporting a test.
+wineboot </dev/null >/dev/null 2>&1
 
 statut=0
 ctest --test-dir build-windows --output-on-failure -j 2 || statut=1

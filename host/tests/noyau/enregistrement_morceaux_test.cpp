@@ -7,10 +7,20 @@
 #include "commandes/enregistrement_morceaux.hpp"
 #include "dossier_temporaire.hpp"
 #include "fichiers_essai.hpp"
+#ifdef _WIN32
+#include "systeme/texte_windows.hpp"
+#endif
 
 namespace zobrix {
 namespace {
 namespace fs = std::filesystem;
+
+// The system's own text for a file that is not there.
+#ifdef _WIN32
+const std::string kFichierAbsent = texteErreurWindows(2);  // ERROR_FILE_NOT_FOUND
+#else
+const std::string kFichierAbsent = "No such file or directory";
+#endif
 using nlohmann::json;
 
 const std::string kTransfert = "0123456789abcdef0123456789abcdef";
@@ -114,7 +124,7 @@ TEST_F(EnregistrementMorceaux, UnePanneAbandonneToutLeTransfert) {
          }
          return morceau(1, "QQ==", false);
        },
-       "Écriture fichier impossible : No such file or directory"},
+       "Écriture fichier impossible : " + kFichierAbsent},
   };
   fs::create_directories(dossier());
   for (const auto& c : cas) {
