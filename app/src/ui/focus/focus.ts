@@ -45,7 +45,9 @@ export function focaliserContenu(champ = false): boolean {
   const zone = document.getElementById(ID_CONTENU);
   if (!zone) return false;
   const premierChamp = champ ? zone.querySelector<HTMLElement>(`form :is(${CHAMPS_SAISIE})`) : null;
-  const cible = premierChamp ?? zone.querySelector<HTMLElement>("h1, h2") ?? zone;
+  // A heading hidden at this width (the phone's module header) cannot take focus.
+  const titre = Array.from(zone.querySelectorAll<HTMLElement>("h1, h2")).find(visible);
+  const cible = premierChamp ?? titre ?? zone;
   focaliser(cible);
   return zone.contains(document.activeElement);
 }
