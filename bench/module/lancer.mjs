@@ -2,7 +2,11 @@
 // Bench of the module screen in Debian's Chromium: first list render, per-keystroke
 // search + filter (+ sort), sort changes and scroll frames at 10 000 and 50 000 records.
 // Usage: node bench/module/lancer.mjs [counts...]   (prints figures, asserts nothing)
+// REFERENCE=<commit> also builds the same page from that commit and measures both, one
+// after the other for each size, so that a change is judged in one run (ratios).
 import { build, preview } from "vite";
+import { execSync } from "node:child_process";
+import { mkdirSync, rmSync, symlinkSync } from "node:fs";
 import { lancerChromium } from "../commun/chromium.mjs";
 import { fileURLToPath } from "node:url";
 import path from "node:path";
@@ -11,12 +15,31 @@ const ici = path.dirname(fileURLToPath(import.meta.url));
 const nombres = process.argv.slice(2).map(Number).filter(Boolean);
 const tailles = nombres.length ? nombres : [10000, 50000];
 
-await build({ configFile: path.join(ici, "vite.config.ts") });
-const serveur = await preview({
-  configFile: path.join(ici, "vite.config.ts"),
-  preview: { host: "127.0.0.1", port: 0, strictPort: false },
-});
-const adresse = serveur.resolvedUrls.local[0];
+/** Builds and serves the bench page of a checkout folder; gives its address. */
+async function servir(racine, sortie) {
+  const configFile = path.join(racine, "bench/module/vite.config.ts");
+  await build({ configFile, build: { outDir: sortie, emptyOutDir: true } });
+  const s = await preview({
+    configFile,
+    build: { outDir: sortie },
+    preview: { host: "127.0.0.1", port: 0, strictPort: false },
+  });
+  serveurs.push(s);
+  return s.resolvedUrls.local[0];
+}
+const serveurs = [];
+const versions = [["", await servir(path.join(ici, "../.."), "/tmp/zobrix-bench-module")]];
+if (process.env.REFERENCE) {
+  const dossier = `/tmp/zobrix-bench-module-reference-${process.pid}`;
+  rmSync(dossier, { recursive: true, force: true });
+  mkdirSync(dossier, { recursive: true });
+  execSync(`git archive ${process.env.REFERENCE} app bench | tar -x -C ${dossier}`, {
+    cwd: path.join(ici, "../.."),
+  });
+  symlinkSync(path.join(ici, "../../node_modules"), path.join(dossier, "node_modules"));
+  versions.unshift([`avant (${process.env.REFERENCE}) `, await servir(dossier, `${dossier}/dist`)]);
+  versions[1][0] = "après ";
+}
 const navigateur = await lancerChromium();
 const arrondi = (v) => (typeof v === "number" ? Math.round(v * 10) / 10 : v);
 try {
@@ -24,33 +47,35 @@ try {
     [1280, 800, "large"],
     [360, 740, "téléphone"],
   ]) {
-    for (const n of tailles) {
-      const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
-      await page.goto(`${adresse}?n=${n}&module=module1`);
-      await page.waitForFunction(() => Boolean(window.bancModule));
-      await page.evaluate(() => window.bancModule.preparer());
-      // Fresh page on the filled store: the first render includes reading the store.
-      await page.reload();
-      await page.waitForFunction(() => Boolean(window.bancModule));
-      const premier = await page.evaluate(() => window.bancModule.premierRendu());
-      const frappes = await page.evaluate(() => window.bancModule.frappes());
-      const tri = await page.evaluate(() => window.bancModule.changementsTri());
-      const defil = await page.evaluate(() => window.bancModule.defilement());
-      const calcul = await page.evaluate(() => window.bancModule.calculSeul());
-      console.log(
-        `${libelle} ${largeur}px, ${n} fiches : premier rendu ${arrondi(premier)} ms ; ` +
-          `frappe/filtre p50 ${arrondi(frappes.p50)} ms, p95 ${arrondi(frappes.p95)} ms, max ${arrondi(frappes.max)} ms (${frappes.n}) ; ` +
-          `changement de tri p50 ${arrondi(tri.p50)} ms, max ${arrondi(tri.max)} ms ; ` +
-          `défilement : intervalle p50 ${arrondi(defil.intervalleP50)} ms, p95 ${arrondi(defil.intervalleP95)} ms, ` +
-          `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM ; ` +
-          `règles seules : indexation ${arrondi(calcul.indexation)} ms, tri ${arrondi(calcul.tri)} ms, ` +
-          `recherche+filtre p50 ${arrondi(calcul.p50)} ms, p95 ${arrondi(calcul.p95)} ms`,
-      );
-      if (process.env.CAPTURE) await page.screenshot({ path: `/tmp/banc-${libelle}-${n}.png` });
-      await page.close();
-    }
+    for (const n of tailles)
+      for (const [version, adresse] of versions) {
+        if (process.env.LARGEUR && String(largeur) !== process.env.LARGEUR) continue;
+        const page = await navigateur.newPage({ viewport: { width: largeur, height: hauteur } });
+        await page.goto(`${adresse}?n=${n}&module=module1`);
+        await page.waitForFunction(() => Boolean(window.bancModule));
+        await page.evaluate(() => window.bancModule.preparer());
+        // Fresh page on the filled store: the first render includes reading the store.
+        await page.reload();
+        await page.waitForFunction(() => Boolean(window.bancModule));
+        const premier = await page.evaluate(() => window.bancModule.premierRendu());
+        const frappes = await page.evaluate(() => window.bancModule.frappes());
+        const tri = await page.evaluate(() => window.bancModule.changementsTri());
+        const defil = await page.evaluate(() => window.bancModule.defilement());
+        const calcul = await page.evaluate(() => window.bancModule.calculSeul());
+        console.log(
+          `${version}${libelle} ${largeur}px, ${n} fiches : premier rendu ${arrondi(premier)} ms ; ` +
+            `frappe/filtre p50 ${arrondi(frappes.p50)} ms, p95 ${arrondi(frappes.p95)} ms, max ${arrondi(frappes.max)} ms (${frappes.n}) ; ` +
+            `changement de tri p50 ${arrondi(tri.p50)} ms, max ${arrondi(tri.max)} ms ; ` +
+            `défilement : intervalle p50 ${arrondi(defil.intervalleP50)} ms, p95 ${arrondi(defil.intervalleP95)} ms, ` +
+            `travail p95 ${arrondi(defil.travailP95)} ms, ${defil.lignesRendues} lignes dans le DOM ; ` +
+            `règles seules : indexation ${arrondi(calcul.indexation)} ms, tri ${arrondi(calcul.tri)} ms, ` +
+            `recherche+filtre p50 ${arrondi(calcul.p50)} ms, p95 ${arrondi(calcul.p95)} ms`,
+        );
+        if (process.env.CAPTURE) await page.screenshot({ path: `/tmp/banc-${libelle}-${n}.png` });
+        await page.close();
+      }
   }
 } finally {
   await navigateur.close();
-  serveur.httpServer.close();
+  for (const s of serveurs) s.httpServer.close();
 }

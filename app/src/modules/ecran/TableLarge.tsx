@@ -3,7 +3,8 @@
 // and spacing from the module's alignment profile, and in alignment mode a click
 // targets a cell instead of sorting.
 import type { JSX } from "preact";
-import { useMemo } from "preact/hooks";
+import { memo } from "preact/compat";
+import { useMemo, useRef } from "preact/hooks";
 import {
   alignementEffectif,
   cibleCellule,
@@ -88,6 +89,104 @@ export function celluleValeur(
   return texteValeur(valeur);
 }
 
+/** What every row of the table draws with; a new value re-renders every shown row. */
+interface ApparenceLigne {
+  module: DefinitionModule;
+  colonnes: readonly { cle: string; libelle: string; type: string; chiffre: boolean }[];
+  devise: string;
+  peutEcrire: boolean;
+  alignement: AlignementTable | undefined;
+}
+
+/**
+ * One row, re-rendered only when its record, position, the selection or the table's
+ * appearance change: scrolling renders the rows that come into view, not every row.
+ * The handlers are read from `rappels` when called, so new handlers re-render nothing.
+ */
+const LigneLarge = memo(function LigneLarge(p: {
+  indexee: FicheIndexee;
+  rang: number;
+  selection: ReadonlySet<string>;
+  apparence: ApparenceLigne;
+  rappels: { current: ProprietesTable };
+}) {
+  const { fiche } = p.indexee;
+  const { rang, selection } = p;
+  const { module, colonnes, devise, alignement } = p.apparence;
+  const id = idFiche(fiche);
+  const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
+  return (
+    <LigneSelectionnable
+      key={id}
+      id={id}
+      libelle={premiere}
+      selection={selection}
+      onBasculer={(cle) => p.rappels.current.onBasculerSelection(cle)}
+    >
+      {colonnes.map(({ cle, libelle, type, chiffre }, i) => {
+        const contenu = celluleValeur(module, cle, fiche, devise);
+        const cibler = (ouvrir: boolean) =>
+          p.rappels.current.alignement?.onCibler(
+            cibleCellule(id, cle, libelle, type, rang + 1),
+            ouvrir,
+          );
+        const classes = [
+          chiffre && "cellule-chiffre",
+          estCiblee(alignement, id, cle) && "cellule-ciblee",
+        ].filter(Boolean);
+        return (
+          <td
+            key={cle}
+            class={classes.length ? classes.join(" ") : undefined}
+            style={styleCellule(alignement, id, cle, type)}
+            title={typeof contenu === "string" ? contenu : undefined}
+            onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
+            onDblClick={alignement ? () => cibler(true) : undefined}
+          >
+            {i === 0 && estExemple(fiche) && <BadgeExemple />}
+            {contenu}
+          </td>
+        );
+      })}
+      <td class="cellule-actions">
+        {/* Each row's actions are named after their record, not "Ouvrir" on every row. */}
+        <button
+          type="button"
+          class="bouton-lien"
+          aria-label={`Ouvrir ${premiere}`}
+          onClick={() => p.rappels.current.onOuvrir(fiche)}
+        >
+          Ouvrir
+        </button>
+        {p.apparence.peutEcrire && (
+          <button
+            type="button"
+            class="bouton-icone"
+            aria-label={`Modifier ${premiere}`}
+            title="Modifier"
+            onClick={() => p.rappels.current.onModifier(fiche)}
+          >
+            ✎
+          </button>
+        )}
+        {/* The jobs' quote and invoice live in the row actions sheet. */}
+        {aPiecesClient(module) && (
+          <button
+            type="button"
+            class="bouton-icone"
+            aria-label="Actions"
+            title="Devis, facture et autres actions"
+            data-testid={`btn-actions-ligne-${module.id}`}
+            onClick={() => p.rappels.current.onActions(fiche)}
+          >
+            ⋮
+          </button>
+        )}
+      </td>
+    </LigneSelectionnable>
+  );
+});
+
 export function TableLarge(props: ProprietesTable) {
   const { module, lignes, tri, selection, alignement, devise } = props;
   const colonnes = useMemo(
@@ -128,78 +227,21 @@ export function TableLarge(props: ProprietesTable) {
     `${props.peutEcrire} ${aPiecesClient(module)}`,
   );
   const libres = colonnes.filter((c) => !c.chiffre).length;
-
-  const ligne = ({ fiche }: FicheIndexee, rang: number) => {
-    const id = idFiche(fiche);
-    const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
-    return (
-      <LigneSelectionnable
-        key={id}
-        id={id}
-        libelle={premiere}
-        selection={selection}
-        onBasculer={props.onBasculerSelection}
-      >
-        {colonnes.map(({ cle, libelle, type, chiffre }, i) => {
-          const contenu = celluleValeur(module, cle, fiche, devise);
-          const cibler = (ouvrir: boolean) =>
-            alignement?.onCibler(cibleCellule(id, cle, libelle, type, rang + 1), ouvrir);
-          const classes = [
-            chiffre && "cellule-chiffre",
-            estCiblee(alignement, id, cle) && "cellule-ciblee",
-          ].filter(Boolean);
-          return (
-            <td
-              key={cle}
-              class={classes.length ? classes.join(" ") : undefined}
-              style={styleCellule(alignement, id, cle, type)}
-              title={typeof contenu === "string" ? contenu : undefined}
-              onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
-              onDblClick={alignement ? () => cibler(true) : undefined}
-            >
-              {i === 0 && estExemple(fiche) && <BadgeExemple />}
-              {contenu}
-            </td>
-          );
-        })}
-        <td class="cellule-actions">
-          {/* Each row's actions are named after their record, not "Ouvrir" on every row. */}
-          <button
-            type="button"
-            class="bouton-lien"
-            aria-label={`Ouvrir ${premiere}`}
-            onClick={() => props.onOuvrir(fiche)}
-          >
-            Ouvrir
-          </button>
-          {props.peutEcrire && (
-            <button
-              type="button"
-              class="bouton-icone"
-              aria-label={`Modifier ${premiere}`}
-              title="Modifier"
-              onClick={() => props.onModifier(fiche)}
-            >
-              ✎
-            </button>
-          )}
-          {/* The jobs' quote and invoice live in the row actions sheet. */}
-          {aPiecesClient(module) && (
-            <button
-              type="button"
-              class="bouton-icone"
-              aria-label="Actions"
-              title="Devis, facture et autres actions"
-              data-testid={`btn-actions-ligne-${module.id}`}
-              onClick={() => props.onActions(fiche)}
-            >
-              ⋮
-            </button>
-          )}
-        </td>
-      </LigneSelectionnable>
-    );
-  };
+  const rappels = useRef(props);
+  rappels.current = props;
+  const { profil, barreOuverte, cible } = alignement ?? {};
+  const apparence = useMemo<ApparenceLigne>(
+    () => ({
+      module,
+      colonnes,
+      devise,
+      peutEcrire: props.peutEcrire,
+      alignement: rappels.current.alignement,
+    }),
+    // The alignment record is rebuilt by the screen on every render: its contents decide.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [module, colonnes, devise, props.peutEcrire, profil, barreOuverte, cible],
+  );
 
   return (
     <div class="table-defilante">
@@ -253,7 +295,16 @@ export function TableLarge(props: ProprietesTable) {
           </tr>
         </thead>
         <CorpsFenetre fenetre={fenetre}>
-          {lignes.slice(fenetre.debut, fenetre.fin).map((l, i) => ligne(l, fenetre.debut + i))}
+          {lignes.slice(fenetre.debut, fenetre.fin).map((l, i) => (
+            <LigneLarge
+              key={idFiche(l.fiche)}
+              indexee={l}
+              rang={fenetre.debut + i}
+              selection={selection}
+              apparence={apparence}
+              rappels={rappels}
+            />
+          ))}
         </CorpsFenetre>
       </table>
     </div>

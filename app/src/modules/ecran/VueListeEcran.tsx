@@ -1,5 +1,6 @@
 // The module screen's list view: the list with its tools, the alignment toolbar and the
 // selection, wired to the list state and the document actions.
+import { useMemo } from "preact/hooks";
 import { BarreAlignement } from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import type { DroitsRole } from "../../records/roles";
@@ -33,6 +34,8 @@ export function VueListeEcran(props: {
 }) {
   const { module, liste, documents, telephone } = props;
   const { selection } = props.selection;
+  // Once per shown list, not on every keystroke's render of the screen.
+  const fichesAffichees = useMemo(() => liste.affichees.map((l) => l.fiche), [liste.affichees]);
   if (liste.echecLecture) {
     return (
       <p class="etat-liste" role="alert">
@@ -40,7 +43,6 @@ export function VueListeEcran(props: {
       </p>
     );
   }
-  const fichesAffichees = liste.affichees.map((l) => l.fiche);
   return (
     <ListeModule
       module={module}
