@@ -7,6 +7,7 @@ import { join } from "node:path";
 import { type Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import { creerProprietaireAvecExemples } from "./outils/premierDemarrage";
 
 const DOSSIER_APPLICATION = "ZOBRIX Diveviz Evorarir Edi";
 
@@ -25,16 +26,7 @@ afterAll(async () => {
 
 /** First run with an owner, then the example records. */
 async function preparer(page: Page): Promise<void> {
-  await page.goto(zobrix!.url);
-  await page.getByTestId("ecran-initialisation").waitFor();
-  await page.getByTestId("champ-identifiant").fill("Chef Mbemba");
-  await page.getByTestId("champ-pin").fill("246810");
-  await page.getByTestId("bouton-creer-proprietaire").click();
-  await page.getByTestId("accueil").waitFor({ timeout: 30_000 });
-  await page.getByTestId("charger-exemples-accueil").click();
-  await page.waitForFunction(
-    () => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === "15",
-  );
+  await creerProprietaireAvecExemples(page, zobrix!.url);
 }
 
 /**

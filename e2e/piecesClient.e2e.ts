@@ -10,6 +10,7 @@ import { afterAll, beforeAll, expect, it } from "vitest";
 import { ajouterJours } from "../app/src/documents/devis/demandeDevisFacture";
 import { construireDocumentImpressionHtml } from "../app/src/documents/impression/documentImpressionHtml";
 import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import { creerProprietaireAvecExemples } from "./outils/premierDemarrage";
 
 const DOSSIER_APPLICATION = "ZOBRIX Diveviz Evorarir Edi";
 
@@ -38,16 +39,7 @@ function lirePdf(chemin: string): string {
 
 it("saves a job's quote from the row actions and another job's invoice from its record view, as the organisation set them", async () => {
   const page = zobrix!.page;
-  await page.goto(zobrix!.url);
-  await page.getByTestId("ecran-initialisation").waitFor();
-  await page.getByTestId("champ-identifiant").fill("Chef Mbemba");
-  await page.getByTestId("champ-pin").fill("246810");
-  await page.getByTestId("bouton-creer-proprietaire").click();
-  await page.getByTestId("accueil").waitFor({ timeout: 30_000 });
-  await page.getByTestId("charger-exemples-accueil").click();
-  await page.waitForFunction(
-    () => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === "15",
-  );
+  await creerProprietaireAvecExemples(page, zobrix!.url);
 
   await page.getByTestId("bouton-parametres").click();
   await page.getByTestId("param-nom-org").fill("Peintures du Fleuve");

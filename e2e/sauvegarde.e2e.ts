@@ -8,6 +8,7 @@ import { join } from "node:path";
 import { type Page } from "playwright-core";
 import { afterAll, beforeAll, expect, it } from "vitest";
 import { lancerZobrix, type ZobrixLance } from "./outils/lancerZobrix";
+import { creerProprietaireAvecExemples } from "./outils/premierDemarrage";
 
 const DOSSIER_APPLICATION = "ZOBRIX Diveviz Evorarir Edi";
 const PHRASE = "Façade Villa 12 ✓";
@@ -39,15 +40,7 @@ async function choisirEtConfirmer(page: Page, fichier: string, phrase: string): 
 
 it("exports, refuses a flipped byte untouched, restores the data with the journal chain intact", async () => {
   const page = zobrix!.page;
-  await page.getByTestId("ecran-initialisation").waitFor();
-  await page.getByTestId("champ-identifiant").fill("Chef Mbemba");
-  await page.getByTestId("champ-pin").fill("246810");
-  await page.getByTestId("bouton-creer-proprietaire").click();
-  await page.getByTestId("accueil").waitFor({ timeout: 30_000 });
-  await page.getByTestId("charger-exemples-accueil").click();
-  await page.waitForFunction(
-    () => document.querySelector('[data-testid="kpi-total-fiches"]')?.textContent === "15",
-  );
+  await creerProprietaireAvecExemples(page, zobrix!.url);
 
   // Export: a click then Enter at once still writes one file.
   await page.getByTestId("bouton-parametres").click();
