@@ -30,8 +30,12 @@ function avecIndice(valeur: unknown): unknown {
   return { ...reste, [CHAMP_INDICE_FORMATION]: indiceFormation(valeur) };
 }
 
+// A browser's IDBCursor getters refuse any other `this`: the wrapper reads key, primary
+// key and value through the cursor itself (an inherited getter would throw in Chromium).
 function curseurSansIndice(curseur: DBCoreCursor): DBCoreCursor {
   return Object.create(curseur, {
+    key: { get: () => curseur.key },
+    primaryKey: { get: () => curseur.primaryKey },
     value: { get: () => sansIndice(curseur.value) },
   }) as DBCoreCursor;
 }
