@@ -44,7 +44,17 @@ interface Focus {
 
 /** What has focus: tag, test id, accessible-ish name, the dialog holding it. */
 function focusActuel(): Promise<Focus> {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    // Focus moves in effects after the render a key caused: read it once it has left the
+    // body and stayed on one element for three frames (about two seconds at the most).
+    const image = () => new Promise((fin) => requestAnimationFrame(fin));
+    let precedent = document.activeElement;
+    for (let n = 0, stables = 0; n < 120 && stables < 3; n++) {
+      await image();
+      const actuel = document.activeElement;
+      stables = actuel === precedent && actuel !== document.body ? stables + 1 : 0;
+      precedent = actuel;
+    }
     const e = document.activeElement as HTMLElement | null;
     const dialogue = e?.closest('[role="dialog"]');
     return {
