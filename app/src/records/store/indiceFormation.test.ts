@@ -1,8 +1,9 @@
-import Dexie from "dexie";
+import Dexie, { type DBCore, type DBCoreOpenCursorRequest } from "dexie";
 import { afterEach, describe, expect, it } from "vitest";
 import { nouvelUuid } from "../../commun/aleatoire";
 import { CatalogueModules } from "../catalogue";
 import { BaseLocale, utiliserBase } from "./base";
+import { middlewareIndiceFormation } from "./indiceFormation";
 import {
   compterFichesParMode,
   compterFichesReelles,
@@ -176,5 +177,36 @@ describe("numeric training flag", () => {
       expect(lues.length, libelle).toBeGreaterThan(0);
       for (const lue of lues) expect(lue, libelle).not.toHaveProperty("indice_formation");
     }
+  });
+
+  it("reads a browser cursor's key, primary key and value through the cursor itself", async () => {
+    // A browser's IDBCursor getters check their receiver, as private fields do here;
+    // fake-indexeddb's do not, so only this stand-in shows a wrapper reading them wrongly.
+    class CurseurNavigateur {
+      #cle = "CHA-0001";
+      #clePrimaire = "f-1";
+      #valeur = { id: "f-1", est_formation: true, indice_formation: 1 };
+      get key() {
+        return this.#cle;
+      }
+      get primaryKey() {
+        return this.#clePrimaire;
+      }
+      get value() {
+        return this.#valeur;
+      }
+    }
+    const bas = {
+      table: () => ({ openCursor: async () => new CurseurNavigateur() }),
+    } as unknown as DBCore;
+    const coeur = middlewareIndiceFormation(new Set(["chantiers_peinture"])).create(bas) as DBCore;
+    const curseur = await coeur
+      .table("chantiers_peinture")
+      .openCursor({ values: true } as DBCoreOpenCursorRequest);
+    expect([curseur?.key, curseur?.primaryKey, curseur?.value]).toEqual([
+      "CHA-0001",
+      "f-1",
+      { id: "f-1", est_formation: true },
+    ]);
   });
 });
