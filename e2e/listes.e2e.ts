@@ -64,6 +64,8 @@ it("never cuts an amount, a date, a quantity or a reference, at 1366, 1024 and 3
     [390, 844],
   ]) {
     await page.setViewportSize({ width: largeur, height: hauteur });
+    // The shell takes its new layout on the resize event: until then the old bars still show.
+    await page.locator(`.shell.disposition-${largeur < 640 ? "telephone" : "large"}`).waitFor();
     for (const module of CatalogueModules) {
       await ouvrirModule(module.id);
       await page.locator(".table-module tbody td.cellule-chiffre").first().waitFor();
