@@ -24,11 +24,6 @@ afterAll(async () => {
   await zobrix?.fermer();
 });
 
-/** First run with an owner, then the example records. */
-async function preparer(page: Page): Promise<void> {
-  await creerProprietaireAvecExemples(page, zobrix!.url);
-}
-
 /**
  * "Imprimer" in the viewer: the print frame (sandboxed) must reach its print dialog. Chromium
  * refuses print() in a frame sandboxed without "allow-modals" and says so on the console.
@@ -72,7 +67,7 @@ let page: Page;
 
 it("remembers the default orientations chosen in the settings", async () => {
   page = zobrix!.page;
-  await preparer(page);
+  await creerProprietaireAvecExemples(page, zobrix!.url);
   await page.getByTestId("bouton-parametres").click();
   await page.getByTestId("bloc-orientation-parametres").waitFor();
   await page.getByTestId("param-orientation-fiche-landscape").click();
