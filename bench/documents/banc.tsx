@@ -38,10 +38,10 @@ function fiches(nombre: number): ValeursFiche[] {
   }));
 }
 
-function demande(nombre: number, orientation: Orientation) {
+function demande(lignes: number | ValeursFiche[], orientation: Orientation) {
   return construireDemandeListe({
     module: module1,
-    fiches: fiches(nombre),
+    fiches: typeof lignes === "number" ? fiches(lignes) : lignes,
     titre: `État — ${module1.nom}`,
     orientation,
     structure: {
@@ -61,7 +61,7 @@ declare global {
       generer(
         nombre: number,
         orientation: Orientation,
-      ): Promise<{ ms: number; octets: number; tasPic: number }>;
+      ): Promise<{ ms: number; msDemande: number; octets: number; tasPic: number }>;
       visualiser(nombre: number, orientation: Orientation): void;
       htmlImpression(nombre: number, orientation: Orientation): string;
     };
@@ -70,15 +70,17 @@ declare global {
 
 window.banc = {
   async generer(nombre, orientation) {
-    const d = demande(nombre, orientation);
+    const lignes = fiches(nombre);
     const memoire = (performance as unknown as { memory?: { usedJSHeapSize: number } }).memory;
     let tasPic = memoire?.usedJSHeapSize ?? 0;
     const debut = performance.now();
+    const d = demande(lignes, orientation);
+    const msDemande = performance.now() - debut;
     const rendu = await genererPdfA4Base64(d);
     const ms = performance.now() - debut;
     tasPic = Math.max(tasPic, memoire?.usedJSHeapSize ?? 0);
     if (!rendu.ok) throw new Error(rendu.message);
-    return { ms, octets: Math.round((rendu.base64.length * 3) / 4), tasPic };
+    return { ms, msDemande, octets: Math.round((rendu.base64.length * 3) / 4), tasPic };
   },
   htmlImpression(nombre, orientation) {
     return construireDocumentImpressionHtml(demande(nombre, orientation));

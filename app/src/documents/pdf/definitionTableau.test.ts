@@ -48,9 +48,10 @@ describe("table font size and padding", () => {
     ["portrait", 6, 8.2],
     ["portrait", 5, 9],
   ] as const)("%s with %i columns prints at %f pt", (orientation, n, taille) => {
-    const body = corps(demande({ orientation, entetes: entetes(n), lignes: [entetes(n)] }));
-    expect(body[0][0].fontSize).toBe(taille);
-    expect(body[1][n - 1].fontSize).toBe(taille);
+    const t = tableau(demande({ orientation, entetes: entetes(n), lignes: [entetes(n)] }));
+    // Set once on the table: every cell inherits it, none overrides it.
+    expect(t.fontSize).toBe(taille);
+    expect((t.table.body as Cellule[][]).flat().filter((c) => "fontSize" in c)).toEqual([]);
   });
 
   it.each([
@@ -83,22 +84,25 @@ describe("table font size and padding", () => {
 
 describe("table rows", () => {
   it("fills every second body row only, from the second one", () => {
-    expect(corps(demande({ lignes: [["a", "b"]] }))[1][0].fillColor).toBeUndefined();
-    const body = corps(
-      demande({
-        lignes: [
-          ["a", "b"],
-          ["c", "d"],
-          ["e", "f"],
-          ["g", "h"],
-        ],
-      }),
-    );
-    expect(body.slice(1).map((ligne) => ligne[0].fillColor)).toEqual([
-      undefined,
+    const fond = (d: DemandeDocumentA4) => {
+      const t = tableau(d);
+      const remplissage = (t.layout as { fillColor: (i: number) => string | null }).fillColor;
+      return (t.table.body as Cellule[][]).map((ligne, i) => ligne[0].fillColor ?? remplissage(i));
+    };
+    expect(fond(demande({ lignes: [["a", "b"]] }))).toEqual(["#1D3F91", null]);
+    const lignes = [
+      ["a", "b"],
+      ["c", "d"],
+      ["e", "f"],
+      ["g", "h"],
+    ];
+    expect(fond(demande({ lignes, ligneTotaux: ["TOTAL (4)", "1"] }))).toEqual([
+      "#1D3F91",
+      null,
       "#F8FAFC",
-      undefined,
+      null,
       "#F8FAFC",
+      "#E4E7EC",
     ]);
   });
 

@@ -23,6 +23,7 @@ import { textesSignature } from "./blocSignature";
 export const BLEU = "#1D3F91";
 export const OR = "#E8A808";
 const ENCRE = "#111318";
+const FOND_LIGNE_PAIRE = "#F8FAFC";
 
 /** PDF cell padding per density (horizontal, vertical), in points. */
 export const PADDING_PDF: Record<Densite, { h: number; v: number }> = {
@@ -87,12 +88,13 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
   const { ph, pv } = paddingCellules(o, demande.densiteTableau);
   const alignements = demande.alignements ?? [];
 
+  // The size is the table's (every cell inherits it) and body rows are striped by the
+  // layout: thousands of cells then carry only their text and alignment.
   const entete: TableCell[] = demande.entetes.map((texte, c) => {
     const entree = demande.alignementsEntetes?.[c];
     const cellule: Cellule = {
       text: String(texte ?? ""),
       bold: true,
-      fontSize: taille,
       color: "#FFFFFF",
       fillColor: BLEU,
       alignment: entree?.h ?? alignements[c] ?? "left",
@@ -105,14 +107,9 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
   const corps: TableCell[][] = (demande.lignes ?? []).map((ligne, r) =>
     ajusterLigne(ligne, n).map((texte, c) => {
       const entree = demande.alignementsCellules?.[r]?.[c];
-      const cellule: Cellule = {
-        text: texte,
-        fontSize: taille,
-        alignment: entree?.h ?? alignements[c] ?? "left",
-      };
+      const cellule: Cellule = { text: texte, alignment: entree?.h ?? alignements[c] ?? "left" };
       const marge = margeCellule(entree);
       if (marge) cellule.margin = marge;
-      if (r % 2 === 1) cellule.fillColor = "#F8FAFC";
       return cellule;
     }),
   );
@@ -123,7 +120,6 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
           ajusterLigne(demande.ligneTotaux, n).map((texte, c) => ({
             text: texte,
             bold: true,
-            fontSize: taille,
             fillColor: "#E4E7EC",
             alignment: alignements[c] ?? "left",
           })),
@@ -142,9 +138,14 @@ function construireTableau(demande: DemandeDocumentA4, o: Orientation): ContentT
     ? Math.max(0, demande.hauteurLigneMinPt - 2 * pv - 0.65)
     : 0;
   const heights = hauteurContenu ? (i: number) => (i === 0 ? "auto" : hauteurContenu) : undefined;
+  const nombreLignes = corps.length;
   return {
     table: { headerRows: 1, dontBreakRows: true, widths: largeurs, body, heights },
+    fontSize: taille,
     layout: {
+      // Every second body row, from the second one (row 0 is the header).
+      fillColor: (i: number) =>
+        i >= 2 && i <= nombreLignes && i % 2 === 0 ? FOND_LIGNE_PAIRE : null,
       hLineWidth: (i: number) => (i === 0 || i === 1 || i === derniereLigne ? 0.9 : 0.65),
       vLineWidth: (i: number) => (i === 0 || i === n ? 0.9 : 0.65),
       hLineColor: (i: number) => (i === 0 || i === derniereLigne ? "#64748B" : "#94A3B8"),

@@ -4,12 +4,11 @@
 import type { TDocumentDefinitions } from "pdfmake/interfaces";
 import { enregistrerFichier } from "../hote/pontHote";
 import { texteErreur, type DemandeDocumentA4, type ResultatOperationFichier } from "../types";
-import { construireDefinitionTableauA4 } from "./definitionTableau";
 import { structurePourPdf } from "./imagesPdf";
 import { rendreTableauA4Base64 } from "./rendreEnArrierePlan";
 
 export type ResultatGenerationPdf =
-  | { ok: true; base64: string; definition: TDocumentDefinitions }
+  | { ok: true; base64: string; definition?: TDocumentDefinitions }
   | { ok: false; message: string; definition?: TDocumentDefinitions };
 
 export interface ResultatExportPdf extends ResultatOperationFichier {
@@ -18,22 +17,19 @@ export interface ResultatExportPdf extends ResultatOperationFichier {
   erreurGeneration?: boolean;
 }
 
-/** PDF of a request without saving it (preview, print, share); rendered off the interface thread when possible. */
+/**
+ * PDF of a request without saving it (preview, print, share). The definition is
+ * built where the PDF is rendered (off the interface thread when possible): for a
+ * long list, building it here as well froze the interface for nothing.
+ */
 export async function genererPdfA4Base64(
   demande: DemandeDocumentA4,
 ): Promise<ResultatGenerationPdf> {
-  let definition: TDocumentDefinitions;
-  let pourPdf: DemandeDocumentA4;
   try {
-    pourPdf = { ...demande, structure: await structurePourPdf(demande.structure) };
-    definition = construireDefinitionTableauA4(pourPdf);
+    const pourPdf = { ...demande, structure: await structurePourPdf(demande.structure) };
+    return { ok: true, base64: await rendreTableauA4Base64(pourPdf) };
   } catch (erreur) {
     return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}` };
-  }
-  try {
-    return { ok: true, base64: await rendreTableauA4Base64(pourPdf), definition };
-  } catch (erreur) {
-    return { ok: false, message: `Erreur export PDF : ${texteErreur(erreur)}`, definition };
   }
 }
 

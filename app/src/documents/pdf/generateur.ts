@@ -5,6 +5,7 @@
 import type { TDocumentDefinitions, TFontDictionary } from "pdfmake/interfaces";
 import type { TCreatedPdf } from "pdfmake/build/pdfmake";
 import { octetsVersBase64 } from "../hote/encodage";
+import { accelererEcritureContenu } from "./ecritureContenuPdf";
 
 interface ModulePdfMake {
   createPdf(
@@ -64,9 +65,7 @@ async function charger(): Promise<GenerateurPdf> {
     import("pdfmake/build/pdfmake"),
     import("pdfmake/build/vfs_fonts"),
   ]);
-  const pdfMake = ((modulePdf as { default?: unknown }).default ?? modulePdf) as ModulePdfMake;
-  const vfs = ((moduleVfs as { default?: unknown }).default ?? moduleVfs) as Record<string, string>;
-  return { pdfMake, vfs, ...choisirPolices(vfs) };
+  return creerGenerateur(modulePdf, moduleVfs);
 }
 
 /** The generator, loaded on first call; later calls share the same instance. */
@@ -107,11 +106,13 @@ function rendreOctets(
   });
 }
 
-/** Generator made from the two modules (used by the background worker, which imports them directly). */
+/** Generator made from the two modules (the background worker imports them directly). */
 export function creerGenerateur(modulePdf: unknown, moduleVfs: unknown): GenerateurPdf {
   const pdfMake = ((modulePdf as { default?: unknown }).default ?? modulePdf) as ModulePdfMake;
   const vfs = ((moduleVfs as { default?: unknown }).default ?? moduleVfs) as Record<string, string>;
-  return { pdfMake, vfs, ...choisirPolices(vfs) };
+  const generateur = { pdfMake, vfs, ...choisirPolices(vfs) };
+  accelererEcritureContenu(generateur);
+  return generateur;
 }
 
 /** Base64 of the PDF bytes of a definition; rejects when the generator refuses the definition. */

@@ -11,6 +11,7 @@ import { estAffichageMontant, estTotalisable } from "../../records/catalogue";
 import { formaterMontant } from "../../commun/montants";
 import {
   alignementEffectif,
+  cleCellule,
   CLE_LIGNE_ENTETE,
   type ProfilAlignementTableau,
 } from "../../documents/preferences/alignement";
@@ -77,11 +78,22 @@ export interface ParametresDemandeListe {
   dateDocument: string;
 }
 
+/** Row keys that have a setting of their own for a cell of one of these columns. */
+function lignesAvecReglage(profil: ProfilAlignementTableau, colonnes: string[]): Set<string> {
+  const lignes = new Set<string>();
+  for (const cle of Object.keys(profil.cellules))
+    for (const colonne of colonnes) {
+      const suffixe = cleCellule("", colonne);
+      if (cle.endsWith(suffixe)) lignes.add(cle.slice(0, cle.length - suffixe.length));
+    }
+  return lignes;
+}
+
 /** Request of a list document (preview, print, selection export). */
 export function construireDemandeListe(p: ParametresDemandeListe): DemandeDocumentA4 {
   const colonnes = colonnesDocumentListe(p.module, p.orientation);
   const montants = colonnes.map((cle) => estColonneMontant(p.module, cle));
-  const type = (cle: string) => champ(p.module, cle)?.type ?? "texte";
+  const types = colonnes.map((cle) => champ(p.module, cle)?.type ?? "texte");
 
   const lignes = p.fiches.map((fiche) =>
     colonnes.map((cle, c) =>
@@ -101,8 +113,13 @@ export function construireDemandeListe(p: ParametresDemandeListe): DemandeDocume
     });
   }
 
-  const alignementsEntetes = colonnes.map((cle) =>
-    alignementEffectif(p.profil, CLE_LIGNE_ENTETE, cle, type(cle)),
+  const alignementsEntetes = colonnes.map((cle, c) =>
+    alignementEffectif(p.profil, CLE_LIGNE_ENTETE, cle, types[c]),
+  );
+  // Thousands of rows: a row with no cell setting of its own shares its columns' alignments.
+  const lignesReglees = lignesAvecReglage(p.profil, colonnes);
+  const alignementsColonnes = colonnes.map((cle, c) =>
+    alignementEffectif(p.profil, "", cle, types[c]),
   );
   return {
     titre: p.titre,
@@ -114,9 +131,11 @@ export function construireDemandeListe(p: ParametresDemandeListe): DemandeDocume
     ligneTotaux,
     alignementsEntetes,
     alignements: alignementsEntetes.map((a) => a.h),
-    alignementsCellules: p.fiches.map((fiche) =>
-      colonnes.map((cle) => alignementEffectif(p.profil, texteValeur(fiche.id), cle, type(cle))),
-    ),
+    alignementsCellules: p.fiches.map((fiche) => {
+      const cleLigne = texteValeur(fiche.id);
+      if (!lignesReglees.has(cleLigne)) return alignementsColonnes;
+      return colonnes.map((cle, c) => alignementEffectif(p.profil, cleLigne, cle, types[c]));
+    }),
     densiteTableau: p.profil.densiteGlobale,
     signable: true,
     orientation: p.orientation,
