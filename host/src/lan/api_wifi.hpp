@@ -33,7 +33,9 @@ ResultatApi apiRejoindre(DonneesWifi& donnees, const json& corps, std::string_vi
                          std::int64_t maintenant);
 ResultatApi apiLogin(DonneesWifi& donnees, const json& corps, std::string_view adresse,
                      std::int64_t maintenant);
-// `requete`: the query; "revision=<n>" equal to the current revision answers {inchange: true}.
+// `requete`: the query; "revision=<n>" or "depuis=<n>" equal to the current revision answers
+// {inchange: true}; "depuis=<n>" of an earlier revision of this process answers {partiel: true}
+// with what changed since; anything else gets the full answer.
 ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::string_view requete,
                         std::int64_t maintenant);
 ResultatApi apiMutate(DonneesWifi& donnees, std::string_view jeton, const json& corps,

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "lan/api_wifi.hpp"
+#include "lan/instantane_partiel.hpp"
 #include "lan/instantane_wifi.hpp"
 #include "lan/session_wifi.hpp"
 #include "lan/texte_wifi.hpp"
@@ -55,6 +56,8 @@ ResultatApi appliquerSuppression(DonneesWifi& donnees, const json& corps, const 
                                    {"id", id},
                                    {"utilisateur", utilisateur}});
   ++donnees.revision;
+  donnees.revisions.parti(table, id, donnees.revision);
+  donnees.revisions.tombstoneModifie(table, id, donnees.revision);
   donnees.tablesModifiees();
   return {repondreJson(200, json{{"ok", true}, {"revision", donnees.revision}}), true};
 }
@@ -117,6 +120,8 @@ ResultatApi appliquerUpsert(DonneesWifi& donnees, const json& corps, const std::
                                    {"record", enregistrement},
                                    {"utilisateur", utilisateur}});
   ++donnees.revision;
+  donnees.revisions.modifie(table, id, donnees.revision);
+  donnees.revisions.tombstoneRetire(table, id);
   donnees.tablesModifiees();
   return {repondreJson(200, json{{"ok", true},
                                  {"record", std::move(enregistrement)},
@@ -130,12 +135,25 @@ ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::strin
                         std::int64_t maintenant) {
   const VerificationSession verification = verifierSessionWifi(donnees, jeton, maintenant);
   if (!verification.ok) return erreur(401, verification.erreur);
-  // A device that already holds this revision gets three keys instead of every table.
-  if (const auto connue = entierNonSigne(parametreRequete(requete, "revision"));
-      connue && *connue == donnees.revision) {
+  // A device that already holds this revision gets three keys instead of every table; one that
+  // holds an earlier revision of this process gets what changed since.
+  const auto depuis = entierNonSigne(parametreRequete(requete, "depuis"));
+  const auto connue = depuis ? depuis : entierNonSigne(parametreRequete(requete, "revision"));
+  if (connue && *connue == donnees.revision) {
     return {
         repondreJson(200, json{{"ok", true}, {"inchange", true}, {"revision", donnees.revision}}),
         false, nullptr};
+  }
+  if (depuis) {
+    if (auto changements = changementsDepuis(donnees, *depuis)) {
+      json reponse = {{"ok", true},
+                      {"partiel", true},
+                      {"revision", donnees.revision},
+                      {"structure", donnees.structure},
+                      {"compte", comptePublic(*verification.compte)}};
+      reponse.update(*changements);
+      return {repondreJson(200, reponse), false, nullptr};
+    }
   }
   // The tables are serialised once per change, not once per device poll.
   if (!donnees.corps_instantane) {

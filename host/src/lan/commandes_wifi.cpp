@@ -21,6 +21,12 @@ void enregistrerCommandesWifi(TableCommandes& table, EtatServeurWifi& etat) {
                          [&etat](const nlohmann::json& a) {
                            return etat.majSnapshot(a.at("snapshotJson").get<std::string>());
                          }});
+  table.ajouter(Commande{"maj_partielle_snapshot_wifi",
+                         {{"changementsJson", TypeArgument::Texte}},
+                         [&etat](const nlohmann::json& a) {
+                           return etat.majPartielleSnapshot(
+                               a.at("changementsJson").get<std::string>());
+                         }});
   // `acquitter` is optional (older interfaces never send it), so it is checked here.
   table.ajouter(Commande{"tirer_mutations_wifi", {}, [&etat](const nlohmann::json& a) {
                            std::int64_t acquitter = 0;

@@ -12,6 +12,7 @@
 #include "lan/instantane_prepare.hpp"
 #include "lan/json_wifi.hpp"
 #include "lan/limitation_connexion.hpp"
+#include "lan/revisions_wifi.hpp"
 
 namespace zobrix {
 
@@ -60,6 +61,8 @@ struct DonneesWifi {
   json mutations = json::array();  // accepted, not yet pulled, oldest first
   std::deque<std::string> applied_op_uuids;
   std::uint64_t revision = 0;
+  // Per-record revisions of `tables` and `tombstones`, for the answers to `?depuis=<n>`.
+  RevisionsWifi revisions;
   bool comptes_modifies = false;
   bool invitations_modifies = false;
 

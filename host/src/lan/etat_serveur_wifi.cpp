@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "lan/fichier_etat_wifi.hpp"
+#include "lan/instantane_partiel.hpp"
 #include "lan/instantane_wifi.hpp"
 #include "lan/session_wifi.hpp"
 #include "systeme/dossiers.hpp"
@@ -75,8 +76,16 @@ Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapsho
   {
     const json instantane = json::parse(snapshot_json, nullptr, /*allow_exceptions=*/false);
     const std::lock_guard garde(verrou_);
+    const bool premierInstantane = !donnees_.revisions.base_partielle;
     if (!instantane.is_discarded()) appliquerInstantane(donnees_, instantane);
+    const bool fileVide = donnees_.mutations.empty();
     if (const auto fichier = fichierEtat()) lireEtatWifi(donnees_, *fichier, maintenant());
+    // Changes restored from the file touched the tables after the push was compared; the
+    // revision may have moved up to the file's. Deltas start from where this start left.
+    if (fileVide) noterMutationsEnAttente(donnees_, donnees_.revision);
+    if (premierInstantane && donnees_.revisions.base_partielle) {
+      donnees_.revisions.base_partielle = donnees_.revision;
+    }
   }
   if (actif_.load()) return Resultat::succes(statut());
 
@@ -131,6 +140,25 @@ Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
   }
   const std::lock_guard garde(verrou_);
   appliquerInstantane(donnees_, instantane);
+  return Resultat::succes(jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}}));
+}
+
+Resultat EtatServeurWifi::majPartielleSnapshot(const std::string& changements_json) {
+  {
+    const std::lock_guard garde(verrou_);
+    if (!donnees_.revisions.base_partielle) return Resultat::echec(kErreurInstantaneAbsent);
+  }
+  json changements;
+  try {
+    changements = json::parse(changements_json);
+  } catch (const json::parse_error& erreur) {
+    return Resultat::echec(std::string("Snapshot JSON invalide : ") + erreur.what());
+  }
+  if (const std::string defaut = defautChangementsPartiels(changements); !defaut.empty()) {
+    return Resultat::echec("Snapshot JSON invalide : " + defaut);
+  }
+  const std::lock_guard garde(verrou_);
+  appliquerInstantanePartiel(donnees_, changements);
   return Resultat::succes(jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}}));
 }
 

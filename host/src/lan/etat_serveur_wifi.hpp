@@ -1,7 +1,7 @@
 #pragma once
 
 // The LAN collaboration server: its shared state, its life cycle and the operations behind the
-// six LAN host commands. One instance per process, created at start with the asset table:
+// LAN host commands. One instance per process, created at start with the asset table:
 //
 //   EtatServeurWifi etat(tableRessourcesEmbarquee());
 //   enregistrerCommandesWifi(table, etat);   // lan/commandes_wifi.hpp
@@ -55,6 +55,10 @@ class EtatServeurWifi {
   std::string statut();
   // maj_snapshot_wifi: {"ok":true,"revision":…} or "Snapshot JSON invalide : …".
   Resultat majSnapshot(const std::string& snapshot_json);
+  // maj_partielle_snapshot_wifi: the changed records since the last push; the same answer, or
+  // "Instantané absent : envoi complet nécessaire." / "Snapshot JSON invalide : …" with nothing
+  // changed.
+  Resultat majPartielleSnapshot(const std::string& changements_json);
   // tirer_mutations_wifi; `acquitter`: the `lot` of the previous answer, once the principal's
   // store holds what it carried (0 confirms nothing).
   std::string tirerMutations(std::int64_t acquitter = 0);

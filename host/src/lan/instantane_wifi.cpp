@@ -1,6 +1,8 @@
 #include "lan/instantane_wifi.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace zobrix {
 
@@ -55,7 +57,28 @@ void reappliquerMutationsEnAttente(DonneesWifi& donnees) {
   donnees.tablesModifiees();
 }
 
+void appliquerOrganisationEtListes(DonneesWifi& donnees, const json& instantane) {
+  if (const auto s = instantane.find("structure"); s != instantane.end() && s->is_object()) {
+    donnees.structure = *s;
+  }
+  // While the server holds account changes the principal has not pulled (fingerprints chosen
+  // at a first access), its older copy must not overwrite them.
+  if (const auto c = instantane.find("comptes");
+      c != instantane.end() && c->is_array() && !donnees.comptes_modifies) {
+    donnees.comptes = *c;
+    for (SessionWifi& session : donnees.sessions) {
+      const json* compte = trouverCompteParId(donnees, session.compte_id);
+      if (compte == nullptr || !compteActif(*compte)) session.revoquee = true;
+    }
+  }
+  if (const auto i = instantane.find("invitations");
+      i != instantane.end() && i->is_array() && !donnees.invitations_modifies) {
+    donnees.invitations = *i;
+  }
+}
+
 void appliquerInstantane(DonneesWifi& donnees, const json& instantane) {
+  const std::uint64_t nouvelle = donnees.revision + 1;
   if (instantane.is_object()) {
     for (const auto& [cle, champ] :
          {std::pair{"app_nom", &donnees.app_nom}, std::pair{"app_version", &donnees.app_version},
@@ -63,33 +86,26 @@ void appliquerInstantane(DonneesWifi& donnees, const json& instantane) {
       const auto trouve = instantane.find(cle);
       if (trouve != instantane.end() && trouve->is_string()) *champ = trouve->get<std::string>();
     }
-    if (const auto s = instantane.find("structure"); s != instantane.end() && s->is_object()) {
-      donnees.structure = *s;
-    }
-    // While the server holds account changes the principal has not pulled (fingerprints chosen
-    // at a first access), its older copy must not overwrite them.
-    if (const auto c = instantane.find("comptes");
-        c != instantane.end() && c->is_array() && !donnees.comptes_modifies) {
-      donnees.comptes = *c;
-      for (SessionWifi& session : donnees.sessions) {
-        const json* compte = trouverCompteParId(donnees, session.compte_id);
-        if (compte == nullptr || !compteActif(*compte)) session.revoquee = true;
-      }
-    }
-    if (const auto i = instantane.find("invitations");
-        i != instantane.end() && i->is_array() && !donnees.invitations_modifies) {
-      donnees.invitations = *i;
-    }
+    appliquerOrganisationEtListes(donnees, instantane);
+    // What was held, to mark only the records whose content this push changes.
+    std::optional<json> tablesAvant;
+    std::optional<json> tombstonesAvant;
     if (const auto t = instantane.find("tables"); t != instantane.end() && t->is_object()) {
-      donnees.tables = *t;
+      tablesAvant = std::exchange(donnees.tables, *t);
       reappliquerMutationsEnAttente(donnees);
     }
     if (const auto t = instantane.find("tombstones"); t != instantane.end() && t->is_array()) {
-      donnees.tombstones = *t;
+      tombstonesAvant = std::exchange(donnees.tombstones, *t);
     }
+    const json rien;
+    noterInstantaneComplet(donnees.revisions, tablesAvant ? *tablesAvant : rien,
+                           tablesAvant ? donnees.tables : rien,
+                           tombstonesAvant ? *tombstonesAvant : rien,
+                           tombstonesAvant ? donnees.tombstones : rien, nouvelle);
     donnees.tablesModifiees();
   }
-  ++donnees.revision;
+  donnees.revision = nouvelle;
+  if (!donnees.revisions.base_partielle) donnees.revisions.base_partielle = nouvelle;
 }
 
 json tirerMutations(DonneesWifi& donnees, std::int64_t acquitter, std::int64_t maintenant,

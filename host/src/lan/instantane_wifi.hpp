@@ -11,6 +11,10 @@ namespace zobrix {
 // applies again the accepted changes not yet pulled, and raises the revision.
 void appliquerInstantane(DonneesWifi& donnees, const json& instantane);
 
+// The organisation record, the accounts and the invitations of a push (full or partial); the
+// server's own account and invitation changes not yet pulled stay.
+void appliquerOrganisationEtListes(DonneesWifi& donnees, const json& instantane);
+
 // Applies every queued change again, oldest first, to `tables`.
 void reappliquerMutationsEnAttente(DonneesWifi& donnees);
 

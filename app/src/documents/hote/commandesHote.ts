@@ -41,6 +41,8 @@ export const COMMANDES_HOTE = {
   arreter_serveur_wifi: { arguments: {}, reponse: "vide" },
   etat_serveur_wifi: { arguments: {}, reponse: "json" },
   maj_snapshot_wifi: { arguments: { snapshotJson: "texte" }, reponse: "json" },
+  // The records, removals and deletion records changed since the last push.
+  maj_partielle_snapshot_wifi: { arguments: { changementsJson: "texte" }, reponse: "json" },
   // `acquitter`: the `lot` of the previous answer, once the store holds what it carried.
   tirer_mutations_wifi: { arguments: { acquitter: "entier?" }, reponse: "json" },
   revoquer_session_wifi: { arguments: { token: "texte" }, reponse: "vide" },
