@@ -61,6 +61,24 @@ describe("log-in and the session token", () => {
     expect(lireJetonWifi()).toBe("");
   });
 
+  it("a retry while the first snapshot is on its way waits for it instead of fetching again", async () => {
+    await connecter(banc, "awa");
+    let liberer!: () => void;
+    const lent = new Promise<void>((r) => (liberer = r));
+    banc.serveur.retenir = (r) => (r.chemin === "/api/wifi/snapshot" ? lent : undefined);
+    banc.serveur.journal = [];
+    const repris = nouveauBanc(banc.serveur, banc.stockage).client;
+    const essais = [repris.reprendre(), repris.reprendre()];
+    await new Promise((r) => setTimeout(r, 5));
+    const troisieme = repris.reprendre();
+    liberer();
+    expect(await Promise.all([...essais, troisieme])).toEqual(["reprise", "reprise", "reprise"]);
+    expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(1);
+    // Once settled, a later call asks again.
+    expect(await repris.reprendre()).toBe("reprise");
+    expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(2);
+  });
+
   it("a replayed log-in proof is refused: the challenge is single use", async () => {
     await connecter(banc, "awa");
     const login = banc.serveur.journal.find((r) => r.chemin === "/api/wifi/login")!;
@@ -88,6 +106,49 @@ describe("sending changes and the light refresh", () => {
     banc.serveur.modifierCoteMaitre(TABLE, fiche("maitre"));
     await banc.client.cycle();
     expect(ids(banc)).toEqual(["base", "n1", "maitre"]);
+  });
+
+  it("asks for what changed since its revision and applies it whole, or not at all", async () => {
+    banc.serveur.tables[TABLE].push(fiche("autre"));
+    banc.serveur.marquerInchange();
+    await connecter(banc, "awa");
+    const avant = banc.client.etat().tables;
+    banc.serveur.modifierCoteMaitre(TABLE, fiche("m1"));
+    banc.serveur.modifierCoteMaitre(TABLE, fiche("base", { client: "Revu" }));
+    banc.serveur.supprimerCoteMaitre(TABLE, "autre");
+    banc.serveur.modifierCoteMaitre("stocks_peintures", fiche("s1"));
+    banc.serveur.journal = [];
+    await banc.client.cycle();
+    expect(banc.serveur.journal.map((r) => r.requete.get("depuis"))).toEqual(["1"]);
+    expect(banc.serveur.partiels).toBe(1);
+    expect(banc.client.etat().tables[TABLE]).toEqual([
+      fiche("base", { client: "Revu" }),
+      fiche("m1"),
+    ]);
+    expect(banc.client.etat().tables.stocks_peintures).toEqual([fiche("s1")]);
+    expect(avant[TABLE].map((f) => f.client)).toEqual(["Client base", "Client autre"]);
+
+    // An answer of the wrong shape changes nothing; the same revision is asked again.
+    banc.serveur.intercepter = (r) =>
+      r.chemin === "/api/wifi/snapshot"
+        ? new Response(JSON.stringify({ ok: true, partiel: true, revision: 9, tables: { x: {} } }))
+        : undefined;
+    banc.serveur.modifierCoteMaitre(TABLE, fiche("m2"));
+    await banc.client.cycle();
+    expect(banc.client.etat().tables[TABLE]).toHaveLength(2);
+    retour(banc);
+    banc.serveur.journal = [];
+    await banc.client.cycle();
+    await banc.client.cycle();
+    expect(banc.serveur.journal.map((r) => r.requete.get("depuis"))).toEqual(["5", "6"]);
+    expect(ids(banc)).toEqual(["base", "m1", "m2"]);
+
+    // A server that cannot answer from that revision (restarted) sends everything.
+    banc.serveur.basePartielle = undefined;
+    banc.serveur.supprimerCoteMaitre(TABLE, "m1");
+    await banc.client.cycle();
+    expect(banc.serveur.partiels).toBe(2);
+    expect(ids(banc)).toEqual(["base", "m2"]);
   });
 
   it("a refused change (403) is reported and never queued", async () => {
@@ -168,6 +229,36 @@ describe("offline queue", () => {
       "5",
     ]);
     expect(banc.serveur.mutations).toEqual([]);
+  });
+
+  it("replays a few changes at once, never two of the same record, each record in order", async () => {
+    await connecter(banc, "awa");
+    hors(banc);
+    const ids = ["a", "b", "a", "c", "d", "e", "f"];
+    for (const [n, id] of ids.entries())
+      await banc.client.envoyerMutation({ type: "upsert", table: TABLE, record: fiche(id, { n }) });
+    retour(banc);
+    const enVol: string[] = [];
+    let auPlus = 0;
+    let memeFiche = false;
+    banc.serveur.retenir = async (r) => {
+      if (r.chemin !== "/api/wifi/mutate") return;
+      const id = String((r.corps.record as { id: string }).id);
+      memeFiche ||= enVol.includes(id);
+      enVol.push(id);
+      auPlus = Math.max(auPlus, enVol.length);
+      await new Promise((ok) => setTimeout(ok, 5));
+      enVol.splice(enVol.indexOf(id), 1);
+    };
+    await banc.client.cycle();
+    expect(banc.client.etat().file).toEqual([]);
+    expect(await banc.stockage.lireFile("id-awa")).toEqual([]);
+    expect(auPlus).toBeGreaterThan(1);
+    expect(auPlus).toBeLessThanOrEqual(4);
+    expect(memeFiche).toBe(false);
+    expect(serveurIds(banc).filter((id) => id === "a")).toHaveLength(2);
+    expect(banc.serveur.tables[TABLE].find((f) => f.id === "a")).toMatchObject({ n: 2 });
+    expect(new Set(serveurIds(banc))).toEqual(new Set(ids));
   });
 
   it("a failed queue write says the change is not saved", async () => {

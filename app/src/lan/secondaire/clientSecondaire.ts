@@ -6,7 +6,7 @@ import { maintenantIso } from "../../commun/horloge";
 import { nouvelUuid } from "../../commun/aleatoire";
 import { ecrireJetonWifi, lireJetonWifi } from "./stockageJeton";
 import type { StockageFileWifi } from "./stockageFile";
-import { appliquerOperation, copierTables, superposerFile } from "./tables";
+import { appliquerOperations, appliquerPartiel, copierTables, superposerFile } from "./tables";
 import {
   envoyerOperation,
   fermerSessionServeur,
@@ -84,8 +84,19 @@ export interface DependancesClient {
   conflits: DepotConflits;
 }
 
+type IssueReprise = "reprise" | "aucune" | "refusee" | "injoignable";
+
 /** Acknowledged entries leave the stored queue in batches of this size (and at the end). */
 const LOT_ACQUITTEMENT = 25;
+
+/** Queued changes on their way to the server at once during a replay. */
+const EN_VOL = 4;
+
+/** One key per record: two changes of the same record are never on their way together. */
+function cleFiche(operation: OperationWifi): string {
+  const id = operation.type === "delete" ? operation.id : operation.record?.id;
+  return `${operation.table}\u0000${typeof id === "string" ? id : ""}`;
+}
 
 const idFiche = (fiche: FicheWifi | undefined): string =>
   fiche && typeof fiche.id === "string" ? fiche.id : "";
@@ -114,6 +125,7 @@ export class ClientWifiSecondaire {
   private ecouteurs = new Set<() => void>();
   private voie: Promise<unknown> = Promise.resolve();
   private rejeuEnCours = false;
+  private repriseEnCours: Promise<IssueReprise> | null = null;
 
   constructor(private readonly d: DependancesClient) {}
 
@@ -194,7 +206,15 @@ export class ClientWifiSecondaire {
    * Only a refusal (401/403) forgets the token; on a network failure it is kept and
    * the answer says "unreachable", so that the caller can try again.
    */
-  async reprendre(): Promise<"reprise" | "aucune" | "refusee" | "injoignable"> {
+  reprendre(): Promise<IssueReprise> {
+    // A first snapshot may take longer than the caller's retry period: a retry meanwhile
+    // waits for the attempt under way instead of fetching everything a second time.
+    if (!this.repriseEnCours)
+      this.repriseEnCours = this.reprendreMaintenant().finally(() => (this.repriseEnCours = null));
+    return this.repriseEnCours;
+  }
+
+  private async reprendreMaintenant(): Promise<IssueReprise> {
     const jeton = lireJetonWifi();
     if (!jeton) return "aucune";
     const reponse = await lireInstantane(this.d.recuperer, jeton);
@@ -231,21 +251,34 @@ export class ClientWifiSecondaire {
 
   // --- Refresh ---------------------------------------------------------------------
 
+  /**
+   * Adopts a full snapshot or a partial one (the records changed since the revision held).
+   * A partial answer is applied whole or not at all: one that does not have the expected
+   * shape leaves the held data and revision as they were, and the next refresh asks again.
+   */
   private adopterInstantane(reponse: {
     revision: number;
+    partiel?: boolean;
     structure?: unknown;
     compte?: CompteWifi;
     tables?: unknown;
+    supprimes?: unknown;
   }): void {
     const partiel: Partial<EtatClientWifi> = { enLigne: true };
-    const structure = objetOuNull(reponse.structure);
-    if (structure) partiel.structure = structure;
-    if (reponse.compte && typeof reponse.compte === "object") partiel.compte = reponse.compte;
-    if (reponse.tables && typeof reponse.tables === "object") {
+    if (reponse.partiel === true) {
+      if (!this.etatCourant.tablesRecues) return;
+      const tables = appliquerPartiel(this.tablesServeur, reponse);
+      if (!tables) return;
+      this.tablesServeur = tables;
+      this.revision = reponse.revision;
+    } else if (reponse.tables && typeof reponse.tables === "object") {
       this.tablesServeur = copierTables(reponse.tables);
       this.revision = reponse.revision;
       partiel.tablesRecues = true;
     }
+    const structure = objetOuNull(reponse.structure);
+    if (structure) partiel.structure = structure;
+    if (reponse.compte && typeof reponse.compte === "object") partiel.compte = reponse.compte;
     this.changer(partiel);
     this.recalculerTables();
   }
@@ -369,7 +402,11 @@ export class ClientWifiSecondaire {
   ): void {
     if (!reponse.idempotent) {
       const record = operation.type === "upsert" ? (reponse.record ?? operation.record) : undefined;
-      appliquerOperation(this.tablesServeur, { ...operation, record }, false);
+      this.tablesServeur = appliquerOperations(
+        this.tablesServeur,
+        [{ ...operation, record }],
+        false,
+      );
       // Still current only when this change was the one step between the two revisions.
       if (this.revision !== undefined && reponse.revision === this.revision + 1)
         this.revision = reponse.revision;
@@ -421,26 +458,45 @@ export class ClientWifiSecondaire {
         this.changer({ alerte: MESSAGE_STOCKAGE_FILE });
       }
     };
-    for (const entree of aEnvoyer) {
+    // Once the server has accepted one, a few changes travel at once (the server writes its
+    // state once for all those that arrived together), but never two of the same record;
+    // answers are handled in queue order.
+    const envois: Promise<ReponseEnvoi>[] = [];
+    const enVol = new Set<string>();
+    let arret = false;
+    let fenetre = 1;
+    const lancer = (suivant: number) => {
+      while (!arret && envois.length < aEnvoyer.length && envois.length - suivant < fenetre) {
+        const entree = aEnvoyer[envois.length];
+        const cle = cleFiche(entree.operation);
+        if (enVol.has(cle)) break;
+        enVol.add(cle);
+        envois.push(
+          envoyerOperation(this.d.recuperer, jeton, entree.operation, entree.force === true),
+        );
+      }
+    };
+    for (let k = 0; k < aEnvoyer.length; k++) {
+      lancer(k);
+      if (k >= envois.length) break;
+      const entree = aEnvoyer[k];
       const seq = entree.seq;
       const operation = entree.operation;
-      const reponse = await envoyerOperation(
-        this.d.recuperer,
-        jeton,
-        operation,
-        entree.force === true,
-      );
+      const reponse = await envois[k];
+      enVol.delete(cleFiche(operation));
       if (reponse.ok) {
         this.appliquerAccepte(operation, reponse, false);
         if (seq !== undefined) acquittes.push(seq);
+        fenetre = EN_VOL;
       } else if ("revoque" in reponse) {
         await vider();
         this.fermerSession(reponse.erreur || "Session révoquée ou expirée.");
         return;
       } else if ("horsLigne" in reponse) {
+        // Kept; changes already on their way are still answered below, none is started.
         this.changer({ enLigne: false });
         interrompu = true;
-        break;
+        arret = true;
       } else if ("conflit" in reponse && operation.type === "upsert" && reponse.current) {
         // Leaves the queue only once the conflict is kept for the dialog.
         if (await this.d.conflits.ajouter([conflitDe(operation, reponse.current)])) {

@@ -48,6 +48,12 @@ export class ServeurFactice {
   mutations: Array<Record<string, unknown>> = [];
   journal: RequeteVue[] = [];
   intercepter: Intercepteur = () => undefined;
+  /** Partial answers given so far. */
+  partiels = 0;
+  /** First revision from which `depuis` gets a partial answer (undefined: never). */
+  basePartielle: number | undefined = 1;
+  /** Revision at which each record (table + NUL + id) last changed, or left its table. */
+  private changements = new Map<string, { revision: number; parti: boolean }>();
   /** Holds a request before the server handles it (a slow network). */
   retenir: (r: RequeteVue) => Promise<void> | undefined = () => undefined;
   private numero = 0;
@@ -182,8 +188,28 @@ export class ServeurFactice {
   private instantane(r: RequeteVue): Response {
     const compte = this.session(r);
     if (compte instanceof Response) return compte;
-    if (r.requete.get("revision") === String(this.revision))
+    const depuis = r.requete.get("depuis");
+    const connue = depuis ?? r.requete.get("revision");
+    if (connue === String(this.revision))
       return json(200, { ok: true, inchange: true, revision: this.revision });
+    const n = Number(depuis);
+    if (
+      depuis !== null &&
+      Number.isInteger(n) &&
+      this.basePartielle !== undefined &&
+      n >= this.basePartielle &&
+      n < this.revision
+    ) {
+      this.partiels++;
+      return json(200, {
+        ok: true,
+        partiel: true,
+        revision: this.revision,
+        structure: { nomOrganisme: "Peintures Test" },
+        compte: this.public(compte),
+        ...this.changementsDepuis(n),
+      });
+    }
     return json(200, {
       ok: true,
       revision: this.revision,
@@ -192,6 +218,28 @@ export class ServeurFactice {
       tables: this.tables,
       tombstones: [],
     });
+  }
+
+  /** Records changed after `n` (unknown ones count as changed) and those that left after it. */
+  private changementsDepuis(n: number) {
+    const tables: TablesWifi = {};
+    const supprimes: Array<{ table: string; id: string }> = [];
+    for (const [table, liste] of Object.entries(this.tables)) {
+      const changees = liste.filter((f) => {
+        const c = this.changements.get(`${table}\u0000${String(f.id)}`);
+        return !c || c.revision > n;
+      });
+      if (changees.length) tables[table] = changees;
+    }
+    for (const [cle, c] of this.changements) {
+      const [table, id] = cle.split("\u0000");
+      if (c.parti && c.revision > n) supprimes.push({ table, id });
+    }
+    return { tables, supprimes, tombstones: [] };
+  }
+
+  private noter(table: string, id: unknown, parti: boolean) {
+    this.changements.set(`${table}\u0000${String(id)}`, { revision: this.revision, parti });
   }
 
   private mutation(r: RequeteVue): Response {
@@ -208,6 +256,7 @@ export class ServeurFactice {
     if (c.type === "delete") {
       this.tables[table] = liste.filter((f) => f.id !== c.id);
       this.accepter(op, { op_uuid: op, type: "delete", table, id: c.id });
+      this.noter(table, c.id, true);
       return json(200, { ok: true, revision: this.revision });
     }
     const recu = c.record as FicheWifi;
@@ -230,6 +279,7 @@ export class ServeurFactice {
     if (position >= 0) liste[position] = stocke;
     else liste.push(stocke);
     this.accepter(op, { op_uuid: op, type: "upsert", table, record: stocke });
+    this.noter(table, stocke.id, false);
     return json(200, { ok: true, record: stocke, revision: this.revision });
   }
 
@@ -246,5 +296,19 @@ export class ServeurFactice {
     if (position >= 0) liste[position] = fiche;
     else liste.push(fiche);
     this.revision++;
+    this.noter(table, fiche.id, false);
+  }
+
+  /** The owner deletes a record (or it became a training record). */
+  supprimerCoteMaitre(table: string, id: string) {
+    this.tables[table] = (this.tables[table] ?? []).filter((f) => f.id !== id);
+    this.revision++;
+    this.noter(table, id, true);
+  }
+
+  /** Every record held so far counts as unchanged since the current revision. */
+  marquerInchange() {
+    for (const [table, liste] of Object.entries(this.tables))
+      for (const f of liste) this.noter(table, f.id, false);
   }
 }

@@ -74,21 +74,28 @@ export type ReponseInstantane =
   | {
       ok: true;
       inchange?: false;
+      /** Only the records changed since the revision asked, and those that left. */
+      partiel?: boolean;
       revision: number;
       structure?: Corps;
       compte?: CompteWifi;
       tables?: unknown;
+      supprimes?: unknown;
       tombstones?: unknown;
     }
   | { ok: false; revoque?: boolean; erreur: string };
 
-/** The snapshot; with `revision`, the server answers "unchanged" when it is still current. */
+/**
+ * The snapshot. With the `revision` held, the server answers "unchanged" when it is still
+ * current, else what changed since (`depuis`) when it can, else everything. `revision`
+ * goes along for servers that only know the "unchanged" answer.
+ */
 export async function lireInstantane(
   recuperer: Recuperer,
   jeton: string,
   revision?: number,
 ): Promise<ReponseInstantane> {
-  const requete = revision === undefined ? "" : `?revision=${revision}`;
+  const requete = revision === undefined ? "" : `?revision=${revision}&depuis=${revision}`;
   let reponse: Response;
   try {
     reponse = await recuperer(`/api/wifi/snapshot${requete}`, {
