@@ -1,4 +1,4 @@
-/* global window, console, performance, process, requestAnimationFrame, cancelAnimationFrame */
+/* global window, console, performance, process, requestAnimationFrame, cancelAnimationFrame, PerformanceObserver */
 // Documents benchmark in Debian's Chromium: first-document delay (lazy load of
 // the generator included), then PDFs of 1 000 and 5 000 list rows in portrait
 // and landscape (time, size, JS heap after the run, longest blocked interval of
@@ -8,45 +8,19 @@
 //   REFERENCE=<commit>  also builds that commit's page and measures both, one after the
 //                       other for each size, so that a change is judged in one run (ratios)
 //   LIGNES=5000         only these row counts (comma separated); CAPTURES=0 no screenshots
-import { build, preview } from "vite";
+//   ESSAIS=3            runs of each document per version (interleaved), then medians
 import { lancerChromium } from "../commun/chromium.mjs";
-import { execSync } from "node:child_process";
-import { copyFileSync, mkdirSync, rmSync, symlinkSync } from "node:fs";
-import { fileURLToPath } from "node:url";
-import path from "node:path";
+import { servirVersions } from "../commun/versions.mjs";
+import { mkdirSync } from "node:fs";
 
-const ici = path.dirname(fileURLToPath(import.meta.url));
 const captures = "/tmp/zobrix-captures-documents";
 mkdirSync(captures, { recursive: true });
-const serveurs = [];
-
-/** Builds and serves the bench page of a checkout folder; gives its address. */
-async function servir(racine, sortie) {
-  const configFile = path.join(racine, "bench/documents/vite.config.ts");
-  await build({ configFile, build: { outDir: sortie, emptyOutDir: true } });
-  const s = await preview({
-    configFile,
-    build: { outDir: sortie },
-    preview: { host: "127.0.0.1", port: 0, strictPort: false },
-  });
-  serveurs.push(s);
-  return s.resolvedUrls.local[0];
-}
-
-const versions = [["", await servir(path.join(ici, "../.."), "/tmp/zobrix-bench-documents")]];
-if (process.env.REFERENCE) {
-  const dossier = `/tmp/zobrix-bench-documents-reference-${process.pid}`;
-  rmSync(dossier, { recursive: true, force: true });
-  mkdirSync(dossier, { recursive: true });
-  execSync(`git archive ${process.env.REFERENCE} app bench | tar -x -C ${dossier}`, {
-    cwd: path.join(ici, "../.."),
-  });
-  symlinkSync(path.join(ici, "../../node_modules"), path.join(dossier, "node_modules"));
-  // The same page on both sides: only the application code differs.
-  copyFileSync(path.join(ici, "banc.tsx"), path.join(dossier, "bench/documents/banc.tsx"));
-  versions.unshift([`avant (${process.env.REFERENCE}) `, await servir(dossier, `${dossier}/dist`)]);
-  versions[1][0] = "après ";
-}
+// The same page on both sides: only the application code differs.
+const { versions, fermer } = await servirVersions(
+  "bench/documents",
+  "/tmp/zobrix-bench-documents",
+  ["banc.tsx"],
+);
 const lignes = (process.env.LIGNES ?? "1000,5000").split(",").map(Number).filter(Boolean);
 const navigateur = await lancerChromium(["--enable-precise-memory-info"]);
 const adresse = versions[versions.length - 1][1];
@@ -61,9 +35,12 @@ try {
   const second = await page.evaluate(() => window.banc.generer(1, "portrait"));
   console.log(`document suivant (1 ligne) : ${second.ms.toFixed(0)} ms`);
 
+  const essais = Math.max(1, Number(process.env.ESSAIS ?? 1));
+  const mesures = new Map();
   for (const nombre of lignes) {
     for (const orientation of ["portrait", "landscape"])
-      for (const [version, adresseVersion] of versions) {
+      for (let essai = 0; essai < essais * versions.length; essai += 1) {
+        const [version, adresseVersion] = versions[essai % versions.length];
         // A fresh page per run so heap figures do not carry over.
         const p = await navigateur.newPage();
         await p.goto(adresseVersion);
@@ -80,20 +57,43 @@ try {
             window.suivi = requestAnimationFrame(boucle);
           };
           window.suivi = requestAnimationFrame(boucle);
+          // Longest task of the page itself (a frame gap also counts time the machine gave to others).
+          window.plusLongueTache = 0;
+          window.observateur = new PerformanceObserver((liste) => {
+            for (const tache of liste.getEntries())
+              window.plusLongueTache = Math.max(window.plusLongueTache, tache.duration);
+          });
+          window.observateur.observe({ type: "longtask" });
         });
         const r = await p.evaluate(([n, o]) => window.banc.generer(n, o), [nombre, orientation]);
-        const blocage = await p.evaluate(() => {
+        const [blocage, tache] = await p.evaluate(() => {
           cancelAnimationFrame(window.suivi);
-          return window.plusLongBlocage;
+          window.observateur.disconnect();
+          return [window.plusLongBlocage, window.plusLongueTache];
         });
         console.log(
-          `${version}${nombre} lignes ${orientation.padEnd(9)} : ${(r.ms / 1000).toFixed(2)} s (demande ${r.msDemande.toFixed(0)} ms comprise), PDF ${mo(r.octets)}, tas JS ${mo(r.tasPic)}, plus long blocage ${blocage.toFixed(0)} ms`,
+          `${version}${nombre} lignes ${orientation.padEnd(9)} : ${(r.ms / 1000).toFixed(2)} s (demande ${r.msDemande.toFixed(0)} ms comprise), PDF ${mo(r.octets)}, tas JS ${mo(r.tasPic)}, plus long blocage ${blocage.toFixed(0)} ms, plus longue tâche ${tache.toFixed(0)} ms`,
         );
+        const cle = `${version}${nombre} lignes ${orientation.padEnd(9)}`;
+        mesures.set(cle, [...(mesures.get(cle) ?? []), [r.ms, blocage, tache]]);
         await p.close();
       }
   }
-  if (process.env.CAPTURES === "0") process.exit(0);
+  if (essais > 1) {
+    const mediane = (valeurs) => valeurs.sort((a, b) => a - b)[Math.floor(valeurs.length / 2)];
+    for (const [cle, valeurs] of mesures)
+      console.log(
+        `médiane ${cle} : ${(mediane(valeurs.map((v) => v[0])) / 1000).toFixed(2)} s, plus long blocage ${mediane(valeurs.map((v) => v[1])).toFixed(0)} ms (max ${Math.max(...valeurs.map((v) => v[1])).toFixed(0)}), plus longue tâche ${mediane(valeurs.map((v) => v[2])).toFixed(0)} ms (max ${Math.max(...valeurs.map((v) => v[2])).toFixed(0)})`,
+      );
+  }
+  if (process.env.CAPTURES !== "0") await capturer();
+} finally {
+  await navigateur.close();
+  await fermer();
+}
 
+/** Screenshots of the A4 viewer and print documents saved as PDF by Chromium. */
+async function capturer() {
   for (const [largeur, hauteur, nom] of [
     [1280, 860, "large"],
     [360, 760, "tel"],
@@ -125,7 +125,4 @@ try {
     await p.close();
   }
   console.log(`captures : ${captures}`);
-} finally {
-  await navigateur.close();
-  for (const s of serveurs) await s.close();
 }

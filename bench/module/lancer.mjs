@@ -4,42 +4,12 @@
 // Usage: node bench/module/lancer.mjs [counts...]   (prints figures, asserts nothing)
 // REFERENCE=<commit> also builds the same page from that commit and measures both, one
 // after the other for each size, so that a change is judged in one run (ratios).
-import { build, preview } from "vite";
-import { execSync } from "node:child_process";
-import { mkdirSync, rmSync, symlinkSync } from "node:fs";
 import { lancerChromium } from "../commun/chromium.mjs";
-import { fileURLToPath } from "node:url";
-import path from "node:path";
+import { servirVersions } from "../commun/versions.mjs";
 
-const ici = path.dirname(fileURLToPath(import.meta.url));
 const nombres = process.argv.slice(2).map(Number).filter(Boolean);
 const tailles = nombres.length ? nombres : [10000, 50000];
-
-/** Builds and serves the bench page of a checkout folder; gives its address. */
-async function servir(racine, sortie) {
-  const configFile = path.join(racine, "bench/module/vite.config.ts");
-  await build({ configFile, build: { outDir: sortie, emptyOutDir: true } });
-  const s = await preview({
-    configFile,
-    build: { outDir: sortie },
-    preview: { host: "127.0.0.1", port: 0, strictPort: false },
-  });
-  serveurs.push(s);
-  return s.resolvedUrls.local[0];
-}
-const serveurs = [];
-const versions = [["", await servir(path.join(ici, "../.."), "/tmp/zobrix-bench-module")]];
-if (process.env.REFERENCE) {
-  const dossier = `/tmp/zobrix-bench-module-reference-${process.pid}`;
-  rmSync(dossier, { recursive: true, force: true });
-  mkdirSync(dossier, { recursive: true });
-  execSync(`git archive ${process.env.REFERENCE} app bench | tar -x -C ${dossier}`, {
-    cwd: path.join(ici, "../.."),
-  });
-  symlinkSync(path.join(ici, "../../node_modules"), path.join(dossier, "node_modules"));
-  versions.unshift([`avant (${process.env.REFERENCE}) `, await servir(dossier, `${dossier}/dist`)]);
-  versions[1][0] = "après ";
-}
+const { versions, fermer } = await servirVersions("bench/module", "/tmp/zobrix-bench-module");
 const navigateur = await lancerChromium();
 const arrondi = (v) => (typeof v === "number" ? Math.round(v * 10) / 10 : v);
 try {
@@ -77,5 +47,5 @@ try {
   }
 } finally {
   await navigateur.close();
-  for (const s of serveurs) s.httpServer.close();
+  await fermer();
 }
