@@ -13,6 +13,11 @@ const decodeurAscii = new TextDecoder();
  * large files neither overflow the call stack nor double in memory.
  */
 export function octetsVersBase64(octets: Uint8Array): string {
+  return decodeurAscii.decode(base64EnOctetsAscii(octets));
+}
+
+/** The characters of `octetsVersBase64` as ASCII bytes (a worker hands them over without copy). */
+export function base64EnOctetsAscii(octets: Uint8Array): Uint8Array {
   const n = octets.length;
   const sortie = new Uint8Array(Math.ceil(n / 3) * 4);
   let j = 0;
@@ -32,7 +37,7 @@ export function octetsVersBase64(octets: Uint8Array): string {
     sortie[j++] = deux ? ALPHABET_BASE64[(v >> 6) & 63] : EGAL;
     sortie[j++] = EGAL;
   }
-  return decodeurAscii.decode(sortie);
+  return sortie;
 }
 
 /** Base64 of the UTF-8 bytes of a text (CSV, backup, sync package). */

@@ -125,9 +125,17 @@ export async function rendreAvecGenerateur(
   generateur: GenerateurPdf,
   definition: TDocumentDefinitions,
 ): Promise<string> {
+  return octetsVersBase64(await rendreOctetsPdf(generateur, definition));
+}
+
+/** PDF bytes of a definition with a given generator, in the generator's default font. */
+export function rendreOctetsPdf(
+  generateur: GenerateurPdf,
+  definition: TDocumentDefinitions,
+): Promise<Uint8Array> {
   const avecPolice: TDocumentDefinitions = {
     ...definition,
     defaultStyle: { font: generateur.famille, ...definition.defaultStyle },
   };
-  return octetsVersBase64(await rendreOctets(generateur, avecPolice));
+  return rendreOctets(generateur, avecPolice);
 }

@@ -48,7 +48,8 @@ describe("background rendering", { timeout: 30_000 }, () => {
   it("hands the request to the worker and returns its answer", async () => {
     const crees = installerTravailleur((t, message) => {
       const { numero } = message as { numero: number };
-      t.onmessage?.({ data: { numero, ok: true, base64: "JVBERg==" } });
+      const base64Ascii = new TextEncoder().encode("JVBERg==").buffer;
+      t.onmessage?.({ data: { numero, ok: true, base64Ascii } });
     });
     const { rendreTableauA4Base64 } = await import("./rendreEnArrierePlan");
     expect(await rendreTableauA4Base64(demande)).toBe("JVBERg==");

@@ -17,6 +17,7 @@ interface Attente {
 /** A worker that has not said it is ready by then (blocked scheme, broken script) is given up. */
 const DELAI_DEMARRAGE_TRAVAILLEUR_MS = 20_000;
 
+const decodeurAscii = new TextDecoder();
 let travailleur: Worker | null = null;
 let travailleurIndisponible = false;
 let prochainNumero = 1;
@@ -60,7 +61,7 @@ function obtenirTravailleur(): Worker | null {
     const attente = attentes.get(reponse.numero);
     if (!attente) return;
     attentes.delete(reponse.numero);
-    if (reponse.ok) attente.resoudre(reponse.base64);
+    if (reponse.ok) attente.resoudre(decodeurAscii.decode(reponse.base64Ascii));
     else attente.rejeter(new Error(reponse.erreur));
   };
   travailleur.onerror = (evenement) => {
