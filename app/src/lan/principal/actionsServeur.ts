@@ -9,7 +9,7 @@ import { messageEchecBase } from "../../records/store/erreurs";
 import type { InvitationEquipe } from "../invitations/invitation";
 import { CLE_INVITATIONS, listeInvitationsDepuis } from "../invitations/stockageInvitations";
 import { texteErreur, type EchangeWifi } from "./echangeWifi";
-import { lireInstantane, type SourcesInstantane } from "./instantane";
+import type { SourcesInstantane } from "./instantane";
 import type { PontServeurWifi } from "./pontServeurWifi";
 import { statutParDefaut, type SessionWifi } from "./statutServeur";
 import { verifierInvitation } from "./textesInvitation";
@@ -78,12 +78,9 @@ export async function basculerServeurWifi(c: ContexteActions): Promise<string> {
   }
   let statut;
   try {
-    statut = await c.echange.enFile(async () => {
-      const { instantane, versions } = await lireInstantane(c.sources);
-      const demarre = await c.pont.demarrerServeur(JSON.stringify(instantane), c.port);
-      c.echange.instantaneRecu(versions);
-      return demarre;
-    });
+    statut = await c.echange.enFile(() =>
+      c.echange.pousserComplet((snapshotJson) => c.pont.demarrerServeur(snapshotJson, c.port)),
+    );
   } catch (erreur) {
     return messageEchecBascule(texteErreur(erreur));
   }

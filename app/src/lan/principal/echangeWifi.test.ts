@@ -90,7 +90,7 @@ describe("échange Wi-Fi du propriétaire", () => {
     // A save by the owner: the store's notice alone brings the push.
     await enregistrerFiche(TABLE, { id: "neuve", article: "Enduit" }, "patron");
     await echange.attendreRepos();
-    expect(appelsDepuis()).toEqual(["lireEtatServeur", "pousserInstantane"]);
+    expect(appelsDepuis()).toEqual(["lireEtatServeur", "pousserInstantanePartiel"]);
     const ids = tables(1)[TABLE].map((f) => f.id);
     expect(ids.sort()).toEqual(["neuve", "reel"]);
     await echange.demanderCycle();
@@ -104,7 +104,11 @@ describe("échange Wi-Fi du propriétaire", () => {
     hote.acquittements.length = 0;
     appelsDepuis();
     await echange.demanderCycle();
-    expect(appelsDepuis()).toEqual(["lireEtatServeur", "tirerMutations", "pousserInstantane"]);
+    expect(appelsDepuis()).toEqual([
+      "lireEtatServeur",
+      "tirerMutations",
+      "pousserInstantanePartiel",
+    ]);
     expect(await base.tableModule(TABLE).get("f1")).toMatchObject({ article: "Rouleau" });
     expect(tables(hote.instantanes.length - 1)[TABLE].map((f) => f.id)).toEqual(["f1"]);
     // The batch is confirmed by the pull that follows, once the store holds it.
@@ -138,7 +142,7 @@ describe("échange Wi-Fi du propriétaire", () => {
     expect(appelsDepuis().slice(0, 3)).toEqual([
       "lireEtatServeur",
       "tirerMutations",
-      "pousserInstantane",
+      "pousserInstantanePartiel",
     ]);
     expect(hote.enAttente).toHaveLength(0);
   });

@@ -1,8 +1,9 @@
 // The owner's exchange with its LAN server. Every host call goes through one
 // serialised queue. A cycle reads the server status; it pulls only when the server
 // moved (revision, sessions), a batch waits for its acknowledgement, or 15 s went
-// by; it pushes a snapshot only when the store changed, a pull brought something,
-// or 10 minutes went by. An idle cycle therefore reads nothing but the status.
+// by; it pushes only when the store changed or a pull brought something: the records
+// the store's notices named (a partial push), or the whole snapshot at the start,
+// every 10 minutes and after any failure. An idle cycle reads nothing but the status.
 import { maintenantMs } from "../../commun/horloge";
 import { annoncerConflits } from "../../documents/synchronisation/conflitsEnAttente";
 import { signalerDonneesModifiees } from "../../records/store/notifications";
@@ -13,8 +14,20 @@ import {
   lireLotAAcquitter,
   type BilanApplication,
 } from "./boiteReception";
+import {
+  ajouterChangements,
+  aucunChangement,
+  changementsHorsFiches,
+  estVide,
+  type ChangementsLocaux,
+} from "./changementsLocaux";
 import { ecouterChangementsInstantane } from "./ecouteStockage";
 import { lireInstantane, type SourcesInstantane, type VersionsPoussees } from "./instantane";
+import {
+  empreintesTombstones,
+  lireChangementsPartiels,
+  type TombstonesPoussees,
+} from "./instantanePartiel";
 import type { PontServeurWifi } from "./pontServeurWifi";
 import {
   statutParDefaut,
@@ -26,7 +39,7 @@ import {
 export const PERIODE_ECHANGE_MS = 2000;
 /** Longest wait between two pulls, for invitation changes that move no revision. */
 export const TIRAGE_AU_MOINS_MS = 15_000;
-/** Safety push, for a store change whose notice was missed. */
+/** Full push, for a store change whose notice was missed. */
 export const POUSSEE_AU_MOINS_MS = 600_000;
 /** Failed cycles in a row before the lasting message. */
 export const ECHECS_AVANT_ALERTE = 3;
@@ -55,7 +68,7 @@ export interface OptionsEchange {
   /** After pulled changes were stored (recount, accounts, invitations). */
   surApplication?: (bilan: BilanApplication) => void;
   /** Store change notices; the store's own by default. */
-  ecouterStockage?: (rappel: () => void) => () => void;
+  ecouterStockage?: (rappel: (changements: ChangementsLocaux) => void) => () => void;
 }
 
 const cleSessions = (sessions: readonly SessionWifi[]) =>
@@ -70,11 +83,16 @@ export class EchangeWifi {
   private file: Promise<unknown> = Promise.resolve();
   private cycleEnFile = false;
   private aPousser = true;
+  /** Written since the last push; the next one sends them. */
+  private enAttente = aucunChangement();
+  /** The next push sends the whole snapshot (start, failure, unknown changes). */
+  private completDu = true;
   private versions: VersionsPoussees | undefined;
+  private tombstonesPoussees: TombstonesPoussees | undefined;
   private revisionConnue = -1;
   private sessionsConnues = "";
   private dernierTirage = 0;
-  private dernierePoussee = 0;
+  private dernierePousseeComplete = 0;
   private echecs = 0;
   private boiteNonVide: boolean | undefined;
   private lotAAcquitter: number | undefined;
@@ -92,7 +110,7 @@ export class EchangeWifi {
   demarrer(statutInitial?: StatutServeurWifi): void {
     if (!this.desabonner) {
       const ecouter = this.options.ecouterStockage ?? ecouterChangementsInstantane;
-      this.desabonner = ecouter(() => this.signalerChangement());
+      this.desabonner = ecouter((changements) => this.signalerChangement(changements));
     }
     if (statutInitial) this.adopterStatut(statutInitial);
     // A server already running: the first exchange (push, then pull) at once.
@@ -106,11 +124,16 @@ export class EchangeWifi {
     this.couperMinuterie();
   }
 
-  /** A change the snapshot carries: push it with the next cycle. */
-  signalerChangement(): void {
+  /**
+   * A change the snapshot carries: push it with the next cycle. Without details, the
+   * parts kept in memory too (organisation, accounts, invitations) are sent again.
+   */
+  signalerChangement(changements: ChangementsLocaux = changementsHorsFiches()): void {
+    // Kept while the server is off too: a start may be reading the store right now.
+    ajouterChangements(this.enAttente, changements);
     if (!this.statut.actif) return;
     this.aPousser = true;
-    this.demanderCycle();
+    void this.demanderCycle();
   }
 
   /** Queues one cycle unless one is already waiting in the queue. */
@@ -153,6 +176,9 @@ export class EchangeWifi {
   /** The server's copy is gone (stopped): the next start pushes and pulls afresh. */
   oublierServeur(): void {
     this.versions = undefined;
+    this.tombstonesPoussees = undefined;
+    this.completDu = true;
+    this.enAttente = aucunChangement();
     this.revisionConnue = -1;
     this.sessionsConnues = "";
     this.aPousser = true;
@@ -160,11 +186,29 @@ export class EchangeWifi {
     this.alerte = "";
   }
 
-  /** Records the snapshot a start pushed. */
-  instantaneRecu(versions: VersionsPoussees): void {
-    this.versions = versions;
-    this.dernierePoussee = maintenantMs();
-    this.aPousser = false;
+  /**
+   * Reads the whole snapshot and hands it to `envoyer` (the start, or the cycle's
+   * push). What was written before the read is then held by the server; on failure
+   * it stays waiting and the next push is a full one again.
+   */
+  async pousserComplet<T>(envoyer: (snapshotJson: string) => Promise<T>): Promise<T> {
+    const pris = this.enAttente;
+    this.enAttente = aucunChangement();
+    try {
+      const { instantane, versions } = await lireInstantane(this.options.sources);
+      const resultat = await envoyer(JSON.stringify(instantane));
+      this.versions = versions;
+      this.tombstonesPoussees = empreintesTombstones(instantane.tombstones);
+      this.dernierePousseeComplete = maintenantMs();
+      this.completDu = false;
+      this.aPousser = !estVide(this.enAttente);
+      return resultat;
+    } catch (erreur) {
+      ajouterChangements(this.enAttente, pris);
+      this.completDu = true;
+      this.aPousser = true;
+      throw erreur;
+    }
   }
 
   retirerSession(token: string): void {
@@ -219,8 +263,9 @@ export class EchangeWifi {
     // A page loaded while the server ran knows nothing of the server's copy yet.
     if (this.versions === undefined) await this.pousser();
     if (this.faudraitTirer(lecture.statut)) await this.tirer();
-    const attente = maintenantMs() - this.dernierePoussee;
-    if (this.aPousser || attente >= POUSSEE_AU_MOINS_MS) await this.pousser();
+    const attente = maintenantMs() - this.dernierePousseeComplete;
+    if (attente >= POUSSEE_AU_MOINS_MS) this.completDu = true;
+    if (this.aPousser || this.completDu) await this.pousser();
   }
 
   private faudraitTirer(statut: StatutServeurWifi): boolean {
@@ -276,22 +321,66 @@ export class EchangeWifi {
     if (bilan.erreur !== undefined) throw bilan.erreur;
   }
 
-  /** Pushes a fresh snapshot; never while the inbox still holds changes. */
+  /** Pushes what changed (or everything); never while the inbox still holds changes. */
   private async pousser(): Promise<void> {
     if (this.boiteNonVide) return;
     this.aPousser = false;
+    const complet =
+      this.completDu ||
+      this.enAttente.complet ||
+      this.versions === undefined ||
+      this.tombstonesPoussees === undefined;
+    if (complet) {
+      await this.pousserComplet(async (snapshotJson) => {
+        const reponse = await this.options.pont.pousserInstantane(snapshotJson);
+        if (!reponse.ok) throw new Error("le serveur Wi-Fi local a refusé l'instantané");
+        this.suivreRevision(reponse.revision);
+      });
+    } else if (!estVide(this.enAttente)) {
+      await this.pousserPartiel();
+    }
+  }
+
+  /** Sends the records written since the last push; any failure makes the next push full. */
+  private async pousserPartiel(): Promise<void> {
+    const pris = this.enAttente;
+    this.enAttente = aucunChangement();
     try {
-      const { instantane, versions } = await lireInstantane(this.options.sources);
-      const reponse = await this.options.pont.pousserInstantane(JSON.stringify(instantane));
-      if (!reponse.ok) throw new Error("le serveur Wi-Fi local a refusé l'instantané");
-      this.versions = versions;
-      this.dernierePoussee = maintenantMs();
-      // A revision that moved by more than this push means a change came meanwhile.
-      if (reponse.revision === this.revisionConnue + 1) this.revisionConnue = reponse.revision;
+      const lu = await lireChangementsPartiels(
+        pris,
+        this.options.sources,
+        this.tombstonesPoussees ?? new Map(),
+      );
+      if (lu.vide) return;
+      const reponse = await this.options.pont.pousserInstantanePartiel(
+        JSON.stringify(lu.changements),
+      );
+      if (reponse === undefined) {
+        // A host that takes only full snapshots.
+        ajouterChangements(this.enAttente, pris);
+        this.completDu = true;
+        return await this.pousser();
+      }
+      if (!reponse.ok) throw new Error("le serveur Wi-Fi local a refusé les changements");
+      for (const { table, id, version } of lu.versions) {
+        if (!this.versions?.has(table)) this.versions?.set(table, new Map());
+        const versions = this.versions?.get(table);
+        if (version === undefined) versions?.delete(id);
+        else versions?.set(id, version);
+      }
+      this.tombstonesPoussees = lu.tombstones;
+      this.suivreRevision(reponse.revision);
     } catch (erreur) {
+      ajouterChangements(this.enAttente, pris);
+      this.completDu = true;
       this.aPousser = true;
       throw erreur;
     }
+  }
+
+  /** A revision that moved by more than this push means a change came meanwhile. */
+  private suivreRevision(revision: number): void {
+    if (revision === this.revisionConnue + 1) this.revisionConnue = revision;
   }
 
   /** The last pulls before the server stops: up to three, until one brings nothing. */

@@ -3,7 +3,7 @@
 // organisation record, read in one read-only transaction so they agree.
 import { IDENTIFIANT_PAQUET, NOM_APPLICATION, VERSION_APPLICATION } from "../../commun/identite";
 import { CatalogueModules } from "../../records/catalogue";
-import { baseCourante } from "../../records/store/base";
+import { baseCourante, type BaseLocale } from "../../records/store/base";
 import { CLE_STRUCTURE } from "../../records/store/schema";
 import { lireListe } from "../../records/store/tombstones";
 import type { Tombstone } from "../../records/store/types";
@@ -42,6 +42,32 @@ function avecExpirationMs(invitation: InvitationEquipe): InvitationEquipe {
   return { ...invitation, expire_le_ms: Number.isFinite(ms) ? ms : 0 };
 }
 
+/** The invitation list as pushed (inside the caller's transaction on `meta`). */
+export async function lireInvitationsPoussees(
+  base: BaseLocale,
+  sources: SourcesInstantane,
+): Promise<InvitationEquipe[]> {
+  const ligne = await base.meta.get(CLE_INVITATIONS);
+  const invitations =
+    ligne === undefined
+      ? [...sources.invitationsEnMemoire()]
+      : listeInvitationsDepuis(ligne.valeur);
+  return invitations.map(avecExpirationMs);
+}
+
+/** The organisation record as pushed (inside the caller's transaction on `parametres`). */
+export async function lireStructurePoussee(
+  base: BaseLocale,
+  sources: SourcesInstantane,
+): Promise<object> {
+  const ligne = await base.parametres.get(CLE_STRUCTURE);
+  return ligne === undefined ? sources.structureEnMemoire() : sources.lireStructure(ligne.valeur);
+}
+
+/** The version the server holds once a record is pushed. */
+export const versionPoussee = (fiche: { version_enregistrement?: unknown }) =>
+  Number(fiche.version_enregistrement) || 0;
+
 export async function lireInstantane(
   sources: SourcesInstantane,
 ): Promise<{ instantane: InstantaneWifi; versions: VersionsPoussees }> {
@@ -58,23 +84,12 @@ export async function lireInstantane(
           (f) => f.est_formation !== true,
         );
         tables[module.table] = fiches;
-        versions.set(
-          module.table,
-          new Map(fiches.map((f) => [f.id, Number(f.version_enregistrement) || 0])),
-        );
+        versions.set(module.table, new Map(fiches.map((f) => [f.id, versionPoussee(f)])));
       }
       const comptes = await base.comptes.toArray();
-      const ligneInvitations = await base.meta.get(CLE_INVITATIONS);
-      const invitations =
-        ligneInvitations === undefined
-          ? [...sources.invitationsEnMemoire()]
-          : listeInvitationsDepuis(ligneInvitations.valeur);
+      const invitations = await lireInvitationsPoussees(base, sources);
       const tombstones = await lireListe(base);
-      const ligneStructure = await base.parametres.get(CLE_STRUCTURE);
-      const structure =
-        ligneStructure === undefined
-          ? sources.structureEnMemoire()
-          : sources.lireStructure(ligneStructure.valeur);
+      const structure = await lireStructurePoussee(base, sources);
       return {
         versions,
         instantane: {
@@ -83,7 +98,7 @@ export async function lireInstantane(
           identifiant_paquet: IDENTIFIANT_PAQUET,
           structure,
           comptes,
-          invitations: invitations.map(avecExpirationMs),
+          invitations,
           tables,
           tombstones,
         },

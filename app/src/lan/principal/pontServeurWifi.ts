@@ -22,6 +22,7 @@ export interface PluginServeurWifi {
   stopWifiServer?(): Promise<unknown>;
   wifiServerStatus?(): Promise<{ json?: string }>;
   updateWifiSnapshot?(args: { snapshotJson: string }): Promise<{ json?: string }>;
+  updateWifiSnapshotPartial?(args: { changementsJson: string }): Promise<{ json?: string }>;
   pullWifiMutations?(args: { acquitter?: number }): Promise<{ json?: string }>;
   revokeWifiSession?(args: { token: string }): Promise<unknown>;
 }
@@ -49,6 +50,11 @@ function jsonDuPlugin(reponse: { json?: string } | undefined, operation: string)
   return JSON.parse(reponse.json);
 }
 
+function reponsePoussee(brut: unknown): { ok: boolean; revision: number } {
+  const o = (brut ?? {}) as { ok?: unknown; revision?: unknown };
+  return { ok: o.ok === true, revision: typeof o.revision === "number" ? o.revision : 0 };
+}
+
 function pluginDe(hote: HoteDetecte): Plugin | undefined {
   return hote.type === "mobile" ? (hote.plugin as Plugin) : undefined;
 }
@@ -61,6 +67,10 @@ export interface PontServeurWifi {
   /** The same read, telling a failure apart from a stopped server. */
   lireEtatServeurDetaille(): Promise<LectureStatut>;
   pousserInstantane(snapshotJson: string): Promise<{ ok: boolean; revision: number }>;
+  /** The records changed since the last push; undefined when this host only takes full ones. */
+  pousserInstantanePartiel(
+    changementsJson: string,
+  ): Promise<{ ok: boolean; revision: number } | undefined>;
   /** `acquitter`: the `lot` of the previous answer, once the store holds what it carried. */
   tirerMutations(acquitter?: number): Promise<ResultatTirage>;
   revoquerSession(token: string): Promise<{ ok: boolean }>;
@@ -138,11 +148,28 @@ export function creerPontServeurWifi(
           "updateWifiSnapshot",
         );
       }
-      const o = (brut ?? {}) as { ok?: unknown; revision?: unknown };
-      return {
-        ok: o.ok === true,
-        revision: typeof o.revision === "number" ? o.revision : 0,
-      };
+      return reponsePoussee(brut);
+    },
+
+    async pousserInstantanePartiel(changementsJson) {
+      const hote = trouverHote();
+      if (hote.type === "bureau") {
+        return reponsePoussee(
+          JSON.parse(
+            await appelerCommandeBureau(hote.invoquer, "maj_partielle_snapshot_wifi", {
+              changementsJson,
+            }),
+          ),
+        );
+      }
+      const plugin = pluginDe(hote);
+      if (!plugin?.updateWifiSnapshotPartial) return undefined;
+      return reponsePoussee(
+        jsonDuPlugin(
+          await plugin.updateWifiSnapshotPartial({ changementsJson }),
+          "updateWifiSnapshotPartial",
+        ),
+      );
     },
 
     async tirerMutations(acquitter = 0) {

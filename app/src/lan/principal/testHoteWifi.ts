@@ -1,5 +1,7 @@
 // Test helper: a LAN server in memory that keeps a pulled batch until it is
 // acknowledged, as the host does, and records every call it receives.
+import type { InstantaneWifi } from "./instantane";
+import type { ChangementsPartielsWifi } from "./instantanePartiel";
 import type { LectureStatut, PontServeurWifi } from "./pontServeurWifi";
 import {
   lireResultatTirage,
@@ -24,7 +26,12 @@ export class HoteFactice implements PontServeurWifi {
   appels: string[] = [];
   /** The `acquitter` argument of each pull. */
   acquittements: number[] = [];
+  /** The snapshot held after each push, full or partial. */
   instantanes: Array<Record<string, unknown>> = [];
+  /** What each partial push sent. */
+  partiels: Array<Record<string, unknown>> = [];
+  /** A host that takes only full snapshots. */
+  sansPartiel = false;
   /** Calls that fail from now on, by name. */
   pannes = new Set<string>();
 
@@ -79,6 +86,37 @@ export class HoteFactice implements PontServeurWifi {
     this.revision++;
     return { ok: true, revision: this.revision };
   }
+  /** Applies the changes to the last snapshot held, as the host does. */
+  async pousserInstantanePartiel(changementsJson: string) {
+    this.appel("pousserInstantanePartiel");
+    if (this.sansPartiel) return undefined;
+    const recus = JSON.parse(changementsJson) as ChangementsPartielsWifi;
+    this.partiels.push(recus as Record<string, unknown>);
+    const tenu = structuredClone(this.instantanes.at(-1)) as unknown as InstantaneWifi;
+    if (!tenu) throw new Error("Instantané absent : envoi complet nécessaire.");
+    const cle = (t: { table: string; id: string }) => `${t.table}/${t.id}`;
+    for (const [table, fiches] of Object.entries(recus.tables ?? {})) {
+      const liste = (tenu.tables[table] ??= []);
+      for (const fiche of fiches) {
+        const i = liste.findIndex((f) => f.id === fiche.id);
+        if (i >= 0) liste[i] = fiche;
+        else liste.push(fiche);
+        tenu.tombstones = tenu.tombstones.filter((t) => cle(t) !== `${table}/${String(fiche.id)}`);
+      }
+    }
+    for (const { table, id } of recus.supprimes ?? []) {
+      if (tenu.tables[table]) tenu.tables[table] = tenu.tables[table].filter((f) => f.id !== id);
+    }
+    for (const t of recus.tombstones ?? []) {
+      tenu.tombstones = [...tenu.tombstones.filter((u) => cle(u) !== cle(t)), t];
+    }
+    if (recus.structure) tenu.structure = recus.structure;
+    if (recus.comptes) tenu.comptes = recus.comptes;
+    if (recus.invitations) tenu.invitations = recus.invitations;
+    this.instantanes.push(tenu as unknown as Record<string, unknown>);
+    this.revision++;
+    return { ok: true, revision: this.revision };
+  }
   async tirerMutations(acquitter = 0): Promise<ResultatTirage> {
     this.appel("tirerMutations");
     this.acquittements.push(acquitter);
@@ -126,6 +164,8 @@ export function invoquerHoteFactice(hote: HoteFactice) {
         return null;
       case "maj_snapshot_wifi":
         return json(await hote.pousserInstantane(String(args.snapshotJson)));
+      case "maj_partielle_snapshot_wifi":
+        return json(await hote.pousserInstantanePartiel(String(args.changementsJson)));
       case "tirer_mutations_wifi":
         return json(await hote.tirerMutations(Number(args.acquitter ?? 0)));
       case "revoquer_session_wifi":
