@@ -5,6 +5,8 @@
 // Prints figures, asserts nothing.
 //   node bench/lan/principal/banc.mjs     (after make build)
 //   FICHES=10000 REPOS_S=60 MEMOIRE_S=180 SAUVEGARDES=5 to change the run.
+//   ZOBRIX_BANC_AVANT=<another build's zobrix>: the same run (without the memory part) with that
+//   executable first, for a before/after comparison in one run.
 import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
@@ -16,6 +18,7 @@ import { profilNeuf } from "../../commun/profil.mjs";
 
 const racine = resolve(fileURLToPath(import.meta.url), "../../../..");
 const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build", "zobrix");
+const executableAvant = process.env.ZOBRIX_BANC_AVANT;
 const FICHES = Number(process.env.FICHES ?? 10_000);
 const REPOS_S = Number(process.env.REPOS_S ?? 60);
 const MEMOIRE_S = Number(process.env.MEMOIRE_S ?? 180);
@@ -46,7 +49,7 @@ function portLibre() {
   });
 }
 
-async function demarrerHote() {
+async function demarrerHote(executable) {
   const { dossier, env } = profilNeuf();
   const hote = spawn(executable, ["--navigateur", "--port", "0"], {
     env,
@@ -124,9 +127,14 @@ async function remplirBase(page, nombre) {
   );
 }
 
-async function principal() {
-  console.log(`Banc LAN (propriétaire) : ${FICHES} fiches par table, charge ${charge()}`);
-  const hote = await demarrerHote();
+// The owner's push after a save: the whole snapshot, or only what changed.
+const POUSSEE = /^maj_(partielle_)?snapshot_wifi$/;
+
+async function mesurer(executable, memoireS) {
+  console.log(
+    `Banc LAN (propriétaire) : ${executable}, ${FICHES} fiches par table, charge ${charge()}`,
+  );
+  const hote = await demarrerHote(executable);
   const navigateur = await lancerChromium(["--js-flags=--expose-gc"]);
   try {
     const page = await navigateur.newPage({ viewport: { width: 1366, height: 900 } });
@@ -206,6 +214,7 @@ async function principal() {
     await page.getByTestId("ajouter-module5").waitFor({ timeout: 60_000 });
     const latences = [];
     const coutsPoussee = [];
+    const commandes = new Set();
     for (let i = 0; i < SAUVEGARDES; i++) {
       await page.getByTestId("ajouter-module5").click();
       await page.locator("#date_operation").fill("02/12/2026");
@@ -217,17 +226,20 @@ async function principal() {
       const t0 = Date.now();
       const nombre = appels.length;
       await page.getByTestId("bouton-enregistrer").click();
-      while (!appels.slice(nombre).some((a) => a.commande === "maj_snapshot_wifi"))
-        await attendre(5);
-      latences.push(appels.slice(nombre).find((a) => a.commande === "maj_snapshot_wifi").fin - t0);
+      while (!appels.slice(nombre).some((a) => POUSSEE.test(a.commande))) await attendre(5);
+      const poussee = appels.slice(nombre).find((a) => POUSSEE.test(a.commande));
+      latences.push(poussee.fin - t0);
+      commandes.add(poussee.commande);
       const m1 = await metriques();
       coutsPoussee.push((m1.TaskDuration - m0.TaskDuration) * 1000);
       await page.getByText("Enregistrement créé avec succès.").waitFor();
     }
     console.log(
       `  sauvegarde → instantané reçu par l'hôte : médiane ${mediane(latences)} ms, max ${Math.max(...latences)} ms (${SAUVEGARDES} sauvegardes) ; ` +
-        `processeur de la page pour sauvegarde + poussée ${mediane(coutsPoussee).toFixed(0)} ms`,
+        `processeur de la page pour sauvegarde + poussée ${mediane(coutsPoussee).toFixed(0)} ms ; ` +
+        `commande ${[...commandes].join(", ")} ; charge ${charge()}`,
     );
+    if (memoireS <= 0) return;
 
     // Memory over an idle run.
     await page.getByTestId("nav-accueil").click();
@@ -236,7 +248,7 @@ async function principal() {
     const rss0 = rssHoteKio(hote.pid);
     debut = Date.now();
     const echantillons = [];
-    for (let t = 60; t <= MEMOIRE_S; t += 60) {
+    for (let t = 60; t <= memoireS; t += 60) {
       await attendre(60_000);
       echantillons.push(
         `${t} s : page ${(await tasGc()).toFixed(1)} Mio, hôte ${(rssHoteKio(hote.pid) / 1024).toFixed(1)} Mio`,
@@ -259,6 +271,11 @@ async function principal() {
     await navigateur.close();
     await hote.arreter();
   }
+}
+
+async function principal() {
+  if (executableAvant) await mesurer(executableAvant, 0);
+  await mesurer(executable, MEMOIRE_S);
   console.log(
     execFileSync("npx", ["vite-node", "bench/lan/principal/qr.ts"], {
       cwd: racine,
