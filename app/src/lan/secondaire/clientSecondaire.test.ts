@@ -261,6 +261,18 @@ describe("offline queue", () => {
     expect(new Set(serveurIds(banc))).toEqual(new Set(ids));
   });
 
+  it("a resumed session sends the changes left waiting at once", async () => {
+    await connecter(banc, "awa");
+    hors(banc);
+    for (const id of ["r1", "r2"]) await banc.client.envoyerMutation(nouvelle(id));
+    retour(banc);
+    const repris = nouveauBanc(banc.serveur, banc.stockage).client;
+    expect(await repris.reprendre()).toBe("reprise");
+    await repris.auRepos();
+    expect(serveurIds(banc)).toEqual(["r1", "r2"]);
+    expect(repris.etat().file).toEqual([]);
+  });
+
   it("a failed queue write says the change is not saved", async () => {
     await connecter(banc, "awa");
     hors(banc);

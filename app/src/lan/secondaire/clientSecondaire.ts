@@ -230,6 +230,8 @@ export class ClientWifiSecondaire {
     this.changer({ jeton, compte: reponse.compte, messageRejoindre: "", enLigne: true });
     this.adopterInstantane(reponse);
     await this.relireFile();
+    // The owner answers again: changes left waiting go now, not at the next 4-second step.
+    if (this.reste(false).length > 0) void this.rejouer();
     return "reprise";
   }
 
