@@ -26,15 +26,36 @@ bool toutEcrire(HANDLE poignee, std::string_view octets) {
   return true;
 }
 
+// Windows refuses to rename over a file that someone holds open without sharing its deletion:
+// an antivirus or a search indexer reading the file we have just written, a backup tool, a
+// reader of ours. The rename is tried again for a bounded time, since those readers let go
+// within moments; a folder in the way or a read-only file fail at once.
+bool cibleTenueOuverte(DWORD erreur, const std::wstring& cible) {
+  if (erreur == ERROR_SHARING_VIOLATION || erreur == ERROR_LOCK_VIOLATION) return true;
+  if (erreur != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributs = GetFileAttributesW(cible.c_str());
+  return attributs != INVALID_FILE_ATTRIBUTES &&
+         (attributs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
 // Renames `temporaire` over `fichier`, written through to disk; removes it on failure.
 Resultat publier(const std::wstring& temporaire, const std::filesystem::path& fichier) {
-  if (MoveFileExW(temporaire.c_str(), fichier.wstring().c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+  const std::wstring cible = fichier.wstring();
+  // 10, 20, 40 … 500 ms between tries, about 3 s in all.
+  DWORD attendu_ms = 0;
+  for (DWORD pause_ms = 10;; pause_ms = pause_ms >= 250 ? 500 : pause_ms * 2) {
+    if (MoveFileExW(temporaire.c_str(), cible.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+      return Resultat::succes();
+    }
     const DWORD erreur = GetLastError();
-    DeleteFileW(temporaire.c_str());
-    return echecWindows(erreur);
+    if (attendu_ms >= 3000 || !cibleTenueOuverte(erreur, cible)) {
+      DeleteFileW(temporaire.c_str());
+      return echecWindows(erreur);
+    }
+    Sleep(pause_ms);
+    attendu_ms += pause_ms;
   }
-  return Resultat::succes();
 }
 
 }  // namespace

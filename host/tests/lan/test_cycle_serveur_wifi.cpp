@@ -204,9 +204,13 @@ TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
                        {"record", {{"id", "r-nouveau"}, {"nom_client", "Sawadogo"}}}};
   ASSERT_EQ(banc.post("/api/wifi/mutate", upsert, jeton).statut, 200);
 
-  std::ifstream flux(banc.fichierEtat());
-  ASSERT_TRUE(flux) << banc.fichierEtat();
-  const std::string texte{std::istreambuf_iterator<char>(flux), {}};
+  std::string texte;
+  {
+    // Closed before the host writes again: Windows does not replace a file held open.
+    std::ifstream flux(banc.fichierEtat());
+    ASSERT_TRUE(flux) << banc.fichierEtat();
+    texte.assign(std::istreambuf_iterator<char>(flux), {});
+  }
   EXPECT_EQ(texte.find('\n'), std::string::npos);  // compact
   const json fichier = json::parse(texte);
   EXPECT_EQ(fichier["revision"], 2);

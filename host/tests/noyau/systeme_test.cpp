@@ -1,8 +1,11 @@
 // The system helpers every part shares: random tokens, secret comparison, atomic file replace.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "noyau/dossier_temporaire.hpp"
 #include "systeme/alea.hpp"
@@ -60,6 +63,31 @@ TEST(RemplacerFichier, RemplaceEntierementSansResteEtSignaleLesErreurs) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
                           std::filesystem::directory_iterator()),
             2);
+}
+
+// Another program reading the file for a moment (an antivirus scanning what we just wrote, an
+// indexer) must not make the next save fail: on Windows such a reader blocks the rename.
+TEST(RemplacerFichier, UnLecteurQuiTientLaCibleUnInstantNeFaitPasEchouer) {
+  const essai::DossierTemporaire dossier;
+  const auto fichier = dossier.chemin() / cheminDepuisUtf8("état.json");
+  ASSERT_TRUE(remplacerFichier(fichier, "ancien").ok);
+  bool ouvert = false;
+  std::atomic<bool> pret{false};
+  std::thread lecteur([&] {
+    std::ifstream flux(fichier, std::ios::binary);
+    ouvert = flux.is_open();
+    pret = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  while (!pret.load()) std::this_thread::yield();
+  const Resultat remplacement = remplacerFichier(fichier, "nouveau");
+  lecteur.join();
+  ASSERT_TRUE(ouvert);
+  EXPECT_TRUE(remplacement.ok) << remplacement.erreur;
+  EXPECT_EQ(lire(fichier), "nouveau");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dossier.chemin()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace
