@@ -7,6 +7,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "http/limites_http.hpp"
@@ -132,8 +133,12 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
 }
 
 bool envoyerTout(const Socket& socket, std::string_view octets, bool /*encore*/) {
+  // At most 64 KiB per call: Winsock's send time-out bounds a whole call, so a large answer
+  // given at once to a slow but steady reader (a phone on weak Wi-Fi, a loaded machine) failed
+  // after the time-out; in pieces it bounds a stall, as on POSIX.
+  constexpr std::size_t kMorceauEnvoi = 64 * 1024;
   while (!octets.empty()) {
-    const int morceau = octets.size() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(octets.size());
+    const int morceau = static_cast<int>(std::min(octets.size(), kMorceauEnvoi));
     const int ecrits = ::send(static_cast<SOCKET>(socket.natif()), octets.data(), morceau, 0);
     if (ecrits <= 0) return false;
     octets.remove_prefix(static_cast<std::size_t>(ecrits));

@@ -181,6 +181,44 @@ TEST(ServeurHttp, ClientLentNeBloquePasLesAutresEtExpireApresCinqSecondes) {
   EXPECT_LT(attente, 8s);
 }
 
+// The send time-out bounds a stall, not the whole send: a large answer to a slow but steady
+// reader (a phone on weak Wi-Fi) arrives whole even when it takes longer than the time-out.
+TEST(ServeurHttp, EnvoiLongVersUnLecteurLentMaisRegulierArriveEntier) {
+  reseau::initialiserReseau();
+  auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
+  ASSERT_TRUE(ecoute.ok()) << ecoute.erreur;
+  std::string erreur;
+  const auto port = reseau::portLocal(ecoute.socket, erreur);
+  ASSERT_TRUE(port) << erreur;
+  auto envoi = reseau::connecterTcp("127.0.0.1", *port);
+  ASSERT_TRUE(envoi.ok()) << envoi.erreur;
+  reseau::Acceptation lecture = reseau::accepter(ecoute.socket);  // blocking listener
+  ASSERT_EQ(lecture.etat, reseau::EtatAcceptation::Connexion);
+
+  const auto delai = 300ms;
+  ASSERT_TRUE(reseau::definirDelais(envoi.socket, delai));
+  constexpr std::size_t kTaille = 16U * 1024 * 1024;
+  constexpr std::size_t kOctetsParMs = 8 * 1024;  // the reader's pace: 8 MB/s
+  std::size_t recus = 0;
+  std::thread lecteur([&] {
+    reseau::definirDelais(lecture.connexion, 10s);
+    std::vector<char> tampon(64 * 1024);
+    const auto debut = std::chrono::steady_clock::now();
+    for (long lus; (lus = reseau::recevoir(lecture.connexion, tampon.data(), tampon.size())) > 0;) {
+      recus += static_cast<std::size_t>(lus);
+      std::this_thread::sleep_until(debut + std::chrono::milliseconds(recus / kOctetsParMs));
+    }
+  });
+  const auto debut = std::chrono::steady_clock::now();
+  const bool envoye = reseau::envoyerTout(envoi.socket, std::string(kTaille, 'z'));
+  const auto duree = std::chrono::steady_clock::now() - debut;
+  reseau::fermerEnvoi(envoi.socket);
+  lecteur.join();
+  EXPECT_TRUE(envoye);
+  EXPECT_EQ(recus, kTaille);
+  EXPECT_GT(duree, delai);  // the reader's pace, not the buffers, set the length of the send
+}
+
 TEST(ServeurHttp, ArretFermeLEcoute) {
   ServeurTest serveur(echo);
   const auto port = serveur.port();
