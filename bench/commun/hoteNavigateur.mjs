@@ -11,11 +11,12 @@ import { profilNeuf } from "./profil.mjs";
 const racine = fileURLToPath(new URL("../..", import.meta.url));
 
 /**
- * Starts `build/zobrix --navigateur` (or $ZOBRIX_EXECUTABLE); resolves once it printed its
- * address.
+ * Starts `build/zobrix --navigateur` (or `executable`, else $ZOBRIX_EXECUTABLE); resolves once
+ * it printed its address.
  */
-export async function demarrerHoteNavigateur() {
-  const executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build/zobrix");
+export async function demarrerHoteNavigateur(
+  executable = process.env.ZOBRIX_EXECUTABLE ?? join(racine, "build/zobrix"),
+) {
   const profil = profilNeuf();
   const processus = spawn(executable, ["--navigateur", "--port", "0"], {
     env: profil.env,

@@ -8,28 +8,21 @@
 // - export and restore at 10 000 records per module, with the refusal time of a wrong phrase;
 // - export and restore at 50 000 records per module, with the peak memory of the page's renderer
 //   process and of the host (VmHWM), each size in a fresh Chromium.
-//   node bench/sauvegarde/banc.mjs [--rapide]   (--rapide: 60 000 rounds, 1 000 and 5 000 records)
+//   node bench/sauvegarde/banc.mjs [--rapide] [--par-module=N]
+//   (--rapide: 60 000 rounds, 1 000 and 5 000 records; --par-module: that size only;
+//   ZOBRIX_BANC_AVANT=<checkout> [ZOBRIX_EXECUTABLE_AVANT=<host>]: that checkout measured first
+//   in the same run, see bench/commun/variantes.mjs)
 import { execFileSync } from "node:child_process";
-import {
-  createReadStream,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  statSync,
-} from "node:fs";
-import { loadavg, tmpdir } from "node:os";
-import { join, resolve, sep } from "node:path";
+import { createReadStream, readdirSync, readFileSync, statSync } from "node:fs";
+import { loadavg } from "node:os";
+import { resolve, sep } from "node:path";
 import { pbkdf2Sync, randomBytes } from "node:crypto";
-import { fileURLToPath } from "node:url";
-import { build } from "vite";
 import { lancerChromium } from "../commun/chromium.mjs";
-import { demarrerHoteNavigateur } from "../commun/hoteNavigateur.mjs";
-import { servirDossier } from "../commun/serveurStatique.mjs";
+import { preparerVariantes, tailleDemandee } from "../commun/variantes.mjs";
 
 const rapide = process.argv.includes("--rapide");
 const ITERATIONS = rapide ? 60000 : 600000;
-const TAILLES = rapide ? [1000, 5000] : [10000, 50000];
+const TAILLES = tailleDemandee() ?? (rapide ? [1000, 5000] : [10000, 50000]);
 
 const charge = () =>
   loadavg()
@@ -37,25 +30,14 @@ const charge = () =>
     .join(" ");
 console.log(`Charge de la machine au départ (1, 5, 15 min) : ${charge()}`);
 
-// --- The page. ---
-const sortie = mkdtempSync(join(tmpdir(), "zobrix-banc-sauvegarde-"));
-await build({
-  configFile: false,
-  root: fileURLToPath(new URL("./page", import.meta.url)),
-  logLevel: "warn",
-  esbuild: { jsx: "automatic", jsxImportSource: "preact" },
-  build: { outDir: sortie, emptyOutDir: true, chunkSizeWarningLimit: 8192 },
-});
-
-// --- The real host in browser mode (fresh profile), and this runner's page server: the page's
-// files, its /ipc/ calls passed on to the host, and the saved files read back from the profile.
-const hote = await demarrerHoteNavigateur();
-const profil = hote.profil;
-const lireFichierEcrit = (requete, reponse) => {
+// --- The page(s), each with the real host in browser mode (fresh profile) and its page server:
+// the page's files, its /ipc/ calls passed on to the host, and the saved files read back from
+// the profile. ZOBRIX_BANC_AVANT=<checkout>: that checkout's page and host too (variantes.mjs).
+const lireFichierEcrit = (hote) => (requete, reponse) => {
   const url = new URL(requete.url, "http://x");
   if (url.pathname !== "/fichier") return false;
   const chemin = resolve(url.searchParams.get("chemin") ?? "");
-  if (!chemin.startsWith(profil + sep)) {
+  if (!chemin.startsWith(hote.profil + sep)) {
     reponse.writeHead(403).end();
     return true;
   }
@@ -66,11 +48,10 @@ const lireFichierEcrit = (requete, reponse) => {
   createReadStream(chemin).pipe(reponse);
   return true;
 };
-const serveur = await servirDossier(
-  sortie,
-  (requete, reponse) => hote.relayerIpc(requete, reponse) || lireFichierEcrit(requete, reponse),
-);
-const adresse = `${serveur.adresse}${hote.hash}`;
+const variantes = await preparerVariantes("bench/sauvegarde/page", lireFichierEcrit, {
+  esbuild: { jsx: "automatic", jsxImportSource: "preact" },
+});
+const adresse = variantes.at(-1).adresse;
 
 /** Peak resident memory (VmHWM, MiB) of a process. */
 function picMemoire(pid) {
@@ -184,26 +165,28 @@ try {
   );
 
   for (const [rang, taille] of TAILLES.entries()) {
-    const { navigateur, marque } = await lancerChromiumMarque();
-    page = await navigateur.newPage();
-    await page.goto(adresse);
-    await page.waitForFunction(() => typeof window.bancSauvegarde === "function");
-    const hoteAvant = picMemoire(hote.processus.pid);
-    const figures = await page.evaluate(
-      ([n, m]) => window.bancSauvegarde(n, m),
-      [taille, rang === 0],
-    );
-    figures[`${taille}/module : pic mémoire du rendu Chromium (Mio, VmHWM)`] = picRendus(marque);
-    figures[`${taille}/module : pic mémoire de l'hôte (Mio, VmHWM, avant ${hoteAvant})`] =
-      picMemoire(hote.processus.pid);
-    await navigateur.close();
-    console.log(`\n— Sauvegarde chiffrée, ${taille} fiches par module (${5 * taille} fiches)`);
-    afficher(figures);
+    for (const variante of variantes) {
+      const { navigateur, marque } = await lancerChromiumMarque();
+      page = await navigateur.newPage();
+      await page.goto(variante.adresse);
+      await page.waitForFunction(() => typeof window.bancSauvegarde === "function");
+      const hoteAvant = picMemoire(variante.hote.processus.pid);
+      const figures = await page.evaluate(
+        ([n, m]) => window.bancSauvegarde(n, m),
+        [taille, rang === 0],
+      );
+      figures[`${taille}/module : pic mémoire du rendu Chromium (Mio, VmHWM)`] = picRendus(marque);
+      figures[`${taille}/module : pic mémoire de l'hôte (Mio, VmHWM, avant ${hoteAvant})`] =
+        picMemoire(variante.hote.processus.pid);
+      await navigateur.close();
+      const nom = variante.nom ? ` [${variante.nom}]` : "";
+      console.log(
+        `\n— Sauvegarde chiffrée${nom}, ${taille} fiches par module (${5 * taille} fiches), charge ${charge()}`,
+      );
+      afficher(figures);
+    }
   }
 } finally {
-  serveur.fermer();
-  hote.processus.kill("SIGTERM");
-  rmSync(sortie, { recursive: true, force: true });
-  rmSync(profil, { recursive: true, force: true });
+  for (const variante of variantes) variante.fermer();
   console.log(`\nCharge de la machine à la fin (1, 5, 15 min) : ${charge()}`);
 }

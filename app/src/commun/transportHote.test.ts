@@ -89,6 +89,40 @@ describe("trouverInvoquerHote", () => {
     expect(apres.appels[0].init.headers).toMatchObject({ "X-Zobrix-Jeton": JETON });
   });
 
+  it("en mode navigateur seulement, envoie un contenu brut avec les autres arguments dans l'en-tête", async () => {
+    const { env, appels } = environnement({ garde: JETON });
+    const octets = new Uint8Array([0, 255, 13, 10, 123]).subarray(1, 4);
+    const args = { nomFichier: "Sauvegarde été.json", index: 2, dernier: false };
+    const invoquer = trouverInvoquerHote(env)!;
+    await expect(invoquer.octets!("enregistrer_morceau_fichier_local", args, octets)).resolves.toBe(
+      "ok",
+    );
+    expect(appels[0].url).toBe("/ipc/enregistrer_morceau_fichier_local");
+    const entetes = appels[0].init.headers as Record<string, string>;
+    expect(entetes).toMatchObject({
+      "Content-Type": "application/octet-stream",
+      "X-Zobrix-Jeton": JETON,
+    });
+    // A header holds Latin-1 only: the arguments go percent-encoded, as plain ASCII.
+    expect(entetes["X-Zobrix-Arguments"]).toMatch(/^[\x21-\x7e]+$/);
+    expect(JSON.parse(decodeURIComponent(entetes["X-Zobrix-Arguments"]))).toEqual(args);
+    expect(appels[0].init.body).toBe(octets);
+
+    const erreur = environnement({
+      garde: JETON,
+      reponse: async () =>
+        Response.json({ ok: false, erreur: "Identifiant de transfert invalide" }),
+    });
+    await expect(trouverInvoquerHote(erreur.env)!.octets!("x", {}, octets)).rejects.toBe(
+      "Identifiant de transfert invalide",
+    );
+    // The window's bridge carries text messages only.
+    const fenetre = environnement({
+      global: { __ZOBRIX_HOTE__: { invoquer: () => Promise.resolve(null) } },
+    });
+    expect(trouverInvoquerHote(fenetre.env)!.octets).toBeUndefined();
+  });
+
   it("lit l'enveloppe de réponse et rejette avec le texte français", async () => {
     const cas: { reponse: () => Promise<Response>; resultat?: string | null; erreur?: string }[] = [
       {

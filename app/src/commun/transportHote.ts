@@ -6,10 +6,18 @@
 // error text as a plain string.
 
 /** One host command call: name and named arguments → text result or null. */
-export type InvoquerHote = (
-  commande: string,
-  args: Record<string, unknown>,
-) => Promise<string | null>;
+export interface InvoquerHote {
+  (commande: string, args: Record<string, unknown>): Promise<string | null>;
+  /**
+   * Browser mode only: the same call with `octets` sent as the raw request body, in place of
+   * the command's base64 argument (large file pieces: no base64 text nor JSON of megabytes).
+   */
+  octets?: (
+    commande: string,
+    args: Record<string, unknown>,
+    octets: Uint8Array,
+  ) => Promise<string | null>;
+}
 
 /** Session storage key of browser mode's token, so that a reload keeps the access. */
 export const CLE_JETON_IPC = "zobrix-jeton-ipc";
@@ -81,14 +89,10 @@ function texte(valeur: unknown): string {
 }
 
 function invoquerParHttp(env: EnvironnementHote, jeton: string): InvoquerHote {
-  return async (commande, args) => {
+  const appeler = async (commande: string, init: RequestInit) => {
     let reponse: Response;
     try {
-      reponse = await env.fetch(`/ipc/${encodeURIComponent(commande)}`, {
-        method: "POST",
-        headers: { "Content-Type": "application/json", "X-Zobrix-Jeton": jeton },
-        body: JSON.stringify(args ?? {}),
-      });
+      reponse = await env.fetch(`/ipc/${encodeURIComponent(commande)}`, init);
     } catch (erreur) {
       throw `Hôte ZOBRIX injoignable : ${erreur instanceof Error ? erreur.message : texte(erreur)}`;
     }
@@ -107,6 +111,24 @@ function invoquerParHttp(env: EnvironnementHote, jeton: string): InvoquerHote {
     if (enveloppe.ok === true) return enveloppe.resultat == null ? null : texte(enveloppe.resultat);
     throw texte(enveloppe.erreur ?? "Erreur inconnue de l'hôte ZOBRIX");
   };
+  const invoquer: InvoquerHote = (commande, args) =>
+    appeler(commande, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Zobrix-Jeton": jeton },
+      body: JSON.stringify(args ?? {}),
+    });
+  // The other arguments travel percent-encoded in a header (a header holds no accented letter).
+  invoquer.octets = (commande, args, octets) =>
+    appeler(commande, {
+      method: "POST",
+      headers: {
+        "Content-Type": "application/octet-stream",
+        "X-Zobrix-Jeton": jeton,
+        "X-Zobrix-Arguments": encodeURIComponent(JSON.stringify(args ?? {})),
+      },
+      body: octets as BodyInit,
+    });
+  return invoquer;
 }
 
 /**

@@ -15,6 +15,15 @@ namespace {
 
 constexpr const char* kMorceauInattendu =
     "Enregistrement interrompu (morceau inattendu) : recommencez l'enregistrement.";
+constexpr const char* kIdentifiantInvalide = "Identifiant de transfert invalide";
+
+DemandeMorceau lireDemande(const nlohmann::json& arguments) {
+  return DemandeMorceau{
+      arguments.at("dossierApp").get<std::string>(), arguments.at("nomFichier").get<std::string>(),
+      arguments.at("transfert").get<std::string>(),  arguments.at("index").get<std::int64_t>(),
+      arguments.at("dernier").get<bool>(),           arguments.at("ouvrirApres").get<bool>(),
+  };
+}
 
 }  // namespace
 
@@ -135,16 +144,11 @@ Resultat commencerTransfert(const DemandeMorceau& demande, const fs::path& dossi
 
 }  // namespace
 
-Resultat enregistrerMorceauFichierLocal(const DemandeMorceau& demande,
+Resultat enregistrerMorceauFichierLocal(const DemandeMorceau& demande, std::string_view octets,
                                         const ServicesFichiers& services,
                                         RegistreTransferts& registre) {
   if (!estIdentifiantTransfert(demande.transfert)) {
-    return Resultat::echec("Identifiant de transfert invalide");
-  }
-  const auto octets = decoderBase64(demande.contenuBase64);
-  if (!octets) {
-    registre.abandonner(demande.transfert);
-    return Resultat::echec("Caractère base64 invalide");
+    return Resultat::echec(kIdentifiantInvalide);
   }
   const fs::path dossier =
       services.dossierDocuments() / nettoyerNomFichier(demande.dossierApp, "ZOBRIX");
@@ -163,7 +167,7 @@ Resultat enregistrerMorceauFichierLocal(const DemandeMorceau& demande,
     transfert = std::move(*pris);
   }
 
-  const Resultat ajout = ajouterAuFichierPartiel(transfert.temporaire, *octets);
+  const Resultat ajout = ajouterAuFichierPartiel(transfert.temporaire, octets);
   if (!ajout.ok) {
     supprimerFichierPartiel(transfert.temporaire);
     registre.terminer(demande.transfert);
@@ -185,27 +189,34 @@ Resultat enregistrerMorceauFichierLocal(const DemandeMorceau& demande,
 
 void ajouterCommandesMorceaux(TableCommandes& table, const ServicesFichiers& services,
                               std::shared_ptr<RegistreTransferts> registre) {
-  table.ajouter(Commande{"enregistrer_morceau_fichier_local",
-                         {{"dossierApp", TypeArgument::Texte},
-                          {"nomFichier", TypeArgument::Texte},
-                          {"transfert", TypeArgument::Texte},
-                          {"index", TypeArgument::Entier},
-                          {"contenuBase64", TypeArgument::Texte},
-                          {"dernier", TypeArgument::Booleen},
-                          {"ouvrirApres", TypeArgument::Booleen}},
-                         [services, registre](const nlohmann::json& arguments) {
-                           return enregistrerMorceauFichierLocal(
-                               DemandeMorceau{
-                                   arguments.at("dossierApp").get<std::string>(),
-                                   arguments.at("nomFichier").get<std::string>(),
-                                   arguments.at("transfert").get<std::string>(),
-                                   arguments.at("index").get<std::int64_t>(),
-                                   arguments.at("contenuBase64").get<std::string>(),
-                                   arguments.at("dernier").get<bool>(),
-                                   arguments.at("ouvrirApres").get<bool>(),
-                               },
-                               services, *registre);
-                         }});
+  auto morceau =
+      Commande{"enregistrer_morceau_fichier_local",
+               {{"dossierApp", TypeArgument::Texte},
+                {"nomFichier", TypeArgument::Texte},
+                {"transfert", TypeArgument::Texte},
+                {"index", TypeArgument::Entier},
+                {"contenuBase64", TypeArgument::Texte},
+                {"dernier", TypeArgument::Booleen},
+                {"ouvrirApres", TypeArgument::Booleen}},
+               [services, registre](const nlohmann::json& arguments) {
+                 const DemandeMorceau demande = lireDemande(arguments);
+                 if (!estIdentifiantTransfert(demande.transfert)) {
+                   return Resultat::echec(kIdentifiantInvalide);
+                 }
+                 const auto octets =
+                     decoderBase64(arguments.at("contenuBase64").get_ref<const std::string&>());
+                 if (!octets) {
+                   registre->abandonner(demande.transfert);
+                   return Resultat::echec("Caractère base64 invalide");
+                 }
+                 return enregistrerMorceauFichierLocal(demande, *octets, services, *registre);
+               }};
+  morceau.argument_octets = "contenuBase64";
+  morceau.executer_octets = [services, registre](const nlohmann::json& arguments,
+                                                 std::string_view octets) {
+    return enregistrerMorceauFichierLocal(lireDemande(arguments), octets, services, *registre);
+  };
+  table.ajouter(std::move(morceau));
   table.ajouter(Commande{"abandonner_fichier_local",
                          {{"transfert", TypeArgument::Texte}},
                          [registre](const nlohmann::json& arguments) {

@@ -76,7 +76,6 @@ struct DemandeMorceau {
   std::string nomFichier;
   std::string transfert;
   std::int64_t index = 0;
-  std::string contenuBase64;
   bool dernier = false;
   bool ouvrirApres = false;
 };
@@ -84,12 +83,15 @@ struct DemandeMorceau {
 // Transfer identifiers are 32 lower-case hex digits: they become part of a file name.
 [[nodiscard]] bool estIdentifiantTransfert(std::string_view texte);
 
-// One piece: nothing on success, the full path of the written file after the last piece.
+// One piece of `octets`: nothing on success, the full path of the written file after the last
+// piece.
 [[nodiscard]] Resultat enregistrerMorceauFichierLocal(const DemandeMorceau& demande,
+                                                      std::string_view octets,
                                                       const ServicesFichiers& services,
                                                       RegistreTransferts& registre);
 
-// Registers enregistrer_morceau_fichier_local and abandonner_fichier_local.
+// Registers enregistrer_morceau_fichier_local (its content as base64 text in `contenuBase64`, or
+// as raw bytes through browser mode's binary body) and abandonner_fichier_local.
 void ajouterCommandesMorceaux(TableCommandes& table, const ServicesFichiers& services,
                               std::shared_ptr<RegistreTransferts> registre);
 

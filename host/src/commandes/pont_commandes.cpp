@@ -1,18 +1,40 @@
 #include "commandes/pont_commandes.hpp"
 
+#include <optional>
+
 namespace zobrix {
+
+namespace {
+
+// Empty text is null; anything else must be JSON.
+std::optional<nlohmann::json> lireArguments(std::string_view arguments_json, Resultat& refus) {
+  if (arguments_json.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    return nlohmann::json();
+  }
+  try {
+    return nlohmann::json::parse(arguments_json);
+  } catch (const nlohmann::json::parse_error& erreur) {
+    refus = Resultat::echec("Arguments JSON invalides : " + std::string(erreur.what()));
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 Resultat appelerDepuisTexte(const TableCommandes& table, std::string_view nom,
                             std::string_view arguments_json) {
-  nlohmann::json arguments;
-  if (arguments_json.find_first_not_of(" \t\r\n") != std::string_view::npos) {
-    try {
-      arguments = nlohmann::json::parse(arguments_json);
-    } catch (const nlohmann::json::parse_error& erreur) {
-      return Resultat::echec("Arguments JSON invalides : " + std::string(erreur.what()));
-    }
-  }
-  return table.appeler(nom, arguments);
+  Resultat refus;
+  const auto arguments = lireArguments(arguments_json, refus);
+  if (!arguments) return refus;
+  return table.appeler(nom, *arguments);
+}
+
+Resultat appelerAvecOctetsDepuisTexte(const TableCommandes& table, std::string_view nom,
+                                      std::string_view arguments_json, std::string_view octets) {
+  Resultat refus;
+  const auto arguments = lireArguments(arguments_json, refus);
+  if (!arguments) return refus;
+  return table.appelerAvecOctets(nom, *arguments, octets);
 }
 
 std::string enveloppeReponse(const Resultat& resultat) {

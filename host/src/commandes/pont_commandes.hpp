@@ -14,6 +14,13 @@ namespace zobrix {
 [[nodiscard]] Resultat appelerDepuisTexte(const TableCommandes& table, std::string_view nom,
                                           std::string_view arguments_json);
 
+// Browser mode's binary form: the named arguments as JSON text, the content as raw bytes (see
+// Commande::argument_octets).
+[[nodiscard]] Resultat appelerAvecOctetsDepuisTexte(const TableCommandes& table,
+                                                    std::string_view nom,
+                                                    std::string_view arguments_json,
+                                                    std::string_view octets);
+
 // {"ok":true,"resultat":<text or null>} or {"ok":false,"erreur":<French text>}.
 [[nodiscard]] std::string enveloppeReponse(const Resultat& resultat);
 

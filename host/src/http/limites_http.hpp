@@ -10,6 +10,8 @@ namespace zobrix {
 inline constexpr std::size_t kTailleLectureHttp = 4096;   // one read from a socket
 inline constexpr std::size_t kTailleMaxTeteHttp = 65535;  // head bytes buffered without CRLFCRLF
 inline constexpr std::uint64_t kTailleMaxCorpsHttp = 4194304;  // Content-Length is capped to this
+// Room made at once for a body from its Content-Length; a larger body grows as it arrives.
+inline constexpr std::uint64_t kReserveCorpsHttp = 16777216;
 inline constexpr std::chrono::milliseconds kDelaiSocketHttp{5000};  // receive and send time-outs
 inline constexpr std::chrono::milliseconds kPauseSansConnexion{
     30};  // nothing waiting to be accepted

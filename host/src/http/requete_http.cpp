@@ -1,5 +1,6 @@
 #include "http/requete_http.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "http/limites_http.hpp"
@@ -212,7 +213,11 @@ LecteurRequete::Etat LecteurRequete::ajouter(std::string_view octets) {
       return etat_;
     }
     const std::string_view apresTete = std::string_view(tampon_).substr(fin + kFinTete.size());
-    requete_.corps = std::string(apresTete.substr(0, requete_.longueur_contenu));
+    // Room for the announced body at once: growing it read by read would copy and fault in a
+    // piece of megabytes again and again.
+    requete_.corps.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(requete_.longueur_contenu, kReserveCorpsHttp)));
+    requete_.corps.assign(apresTete.substr(0, requete_.longueur_contenu));
     tampon_.clear();
     tampon_.shrink_to_fit();
     etat_ =

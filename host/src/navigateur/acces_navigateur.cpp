@@ -8,6 +8,7 @@ namespace zobrix {
 namespace {
 
 constexpr std::string_view kPrefixeIpc = "/ipc/";
+constexpr std::string_view kTypeOctets = "application/octet-stream";
 
 std::string enMinuscules(std::string_view texte) {
   std::string resultat(texte);
@@ -23,6 +24,21 @@ ReponseHttp refusJson(int statut, std::string_view message) {
                      enveloppeReponse(Resultat::echec(std::string(message))),
                      {},
                      {}};
+}
+
+// A command's content as raw bytes: the body is the content itself and the other arguments come
+// as percent-encoded JSON in X-Zobrix-Arguments (large pieces of a file then need no base64).
+bool estCorpsBinaire(const RequeteHttp& requete) {
+  const std::string* type = requete.entete("content-type");
+  return type != nullptr && enMinuscules(*type).rfind(kTypeOctets, 0) == 0;
+}
+
+Resultat appelerCommande(const RequeteHttp& requete, const TableCommandes& commandes,
+                         const std::string& commande) {
+  if (!estCorpsBinaire(requete)) return appelerDepuisTexte(commandes, commande, requete.corps);
+  const std::string* arguments = requete.entete("x-zobrix-arguments");
+  return appelerAvecOctetsDepuisTexte(
+      commandes, commande, arguments ? decoderComposantUrl(*arguments) : "", requete.corps);
 }
 
 }  // namespace
@@ -46,7 +62,7 @@ ReponseHttp traiterRequeteNavigateur(const RequeteHttp& requete,
       return refusJson(403, kRefusJetonNavigateur);
     }
     const std::string commande = requete.chemin.substr(kPrefixeIpc.size());
-    const Resultat resultat = appelerDepuisTexte(*contexte.commandes, commande, requete.corps);
+    const Resultat resultat = appelerCommande(requete, *contexte.commandes, commande);
     return ReponseHttp{200, std::string(kTypeJson), enveloppeReponse(resultat), {}, {}};
   }
 

@@ -29,8 +29,10 @@ inline constexpr std::string_view kRefusJetonNavigateur =
 // "127.0.0.1:<port>" or "localhost:<port>" (host name in any case); anything else is foreign.
 [[nodiscard]] bool hoteLocalAutorise(const std::string* entete_host, std::uint16_t port);
 
-// GET/HEAD: the asset table; POST /ipc/<command>: the command table; 403 before either when
-// the Host or the token is wrong.
+// GET/HEAD: the asset table; POST /ipc/<command>: the command table (JSON arguments as the body,
+// or, with Content-Type application/octet-stream, the raw content as the body and the other
+// arguments as percent-encoded JSON in X-Zobrix-Arguments); 403 before either when the Host or
+// the token is wrong.
 [[nodiscard]] ReponseHttp traiterRequeteNavigateur(const RequeteHttp& requete,
                                                    const ContexteNavigateur& contexte);
 

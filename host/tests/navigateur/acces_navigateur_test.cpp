@@ -10,6 +10,8 @@
 #include "navigateur/acces_navigateur.hpp"
 #include "navigateur/mode_navigateur.hpp"
 #include "noyau/dossier_temporaire.hpp"
+#include "noyau/fichiers_essai.hpp"
+#include "systeme/dossiers.hpp"
 
 namespace zobrix {
 namespace {
@@ -39,6 +41,14 @@ class AccesNavigateur : public ::testing::Test {
   }
 
   ReponseHttp traiter(const RequeteHttp& r) { return traiterRequeteNavigateur(r, contexte); }
+
+  // The file commands, saving under `documents`, nothing opened.
+  void ajouterCommandesFichiersDans(const std::filesystem::path& documents) {
+    ServicesFichiers services;
+    services.dossierDocuments = [documents] { return documents; };
+    services.ouvrir = [](const std::string&) { return Resultat::succes(); };
+    ajouterCommandesFichiers(commandes, services);
+  }
 
   const std::string page = essai::compresserBrotli("<html>page</html>");
   const std::string script = essai::compresserBrotli("console.log(1)");
@@ -180,6 +190,21 @@ struct ServeurNavigateurEssai {
     return test::echangerBrut(*port, requete);
   }
 
+  // POST /ipc/<commande> with `octets` as a raw body and the other arguments in the header.
+  test::ReponseBrute appelerBrut(const std::string& commande, const std::string& arguments,
+                                 const std::string& octets) const {
+    std::string requete = "POST /ipc/";
+    for (const std::string& morceau :
+         {commande, std::string(" HTTP/1.1\r\nHost: 127.0.0.1:"), std::to_string(*port),
+          std::string("\r\nX-Zobrix-Jeton: "), kJeton,
+          std::string("\r\nContent-Type: Application/Octet-Stream\r\nX-Zobrix-Arguments: "),
+          arguments, std::string("\r\nContent-Length: "), std::to_string(octets.size()),
+          std::string("\r\n\r\n"), octets}) {
+      requete += morceau;
+    }
+    return test::echangerBrut(*port, requete);
+  }
+
   std::optional<std::uint16_t> port;
   std::string erreur;
   ContexteNavigateur contexte{};
@@ -246,6 +271,49 @@ TEST_F(AccesNavigateur, UnFichierPlusGrosQueLePlafondPasseEnMorceaux) {
   EXPECT_EQ(derniere.value("resultat", ""), fichier.string()) << derniere.value("erreur", "");
   EXPECT_EQ(std::filesystem::file_size(fichier), morceaux * kMorceau);
   EXPECT_GT(std::filesystem::file_size(fichier), kTailleMaxCorpsNavigateur);
+}
+
+// Browser mode's binary form: each piece is its own bytes as the body (no base64, no JSON text
+// of megabytes), the other arguments percent-encoded in X-Zobrix-Arguments.
+TEST_F(AccesNavigateur, LesMorceauxBrutsArriventOctetPourOctet) {
+  essai::DossierTemporaire racine;
+  ajouterCommandesFichiersDans(racine.chemin());
+  ServeurNavigateurEssai serveur(ressources, commandes);
+  ASSERT_TRUE(serveur.port) << serveur.erreur;
+
+  // Every byte value, CR LF pairs and NUL included, in pieces of unequal sizes.
+  std::string contenu;
+  for (int i = 0; i < 3 * 1024 * 1024 + 7; ++i) contenu.push_back(static_cast<char>(i * 7 % 256));
+  const std::size_t coupes[] = {0, 1024 * 1024, 1024 * 1024 + 1, contenu.size()};
+  json derniere;
+  for (std::size_t index = 0; index + 1 < std::size(coupes); ++index) {
+    // "Sauvegarde été.json", percent-encoded as the page's encodeURIComponent writes it.
+    const std::string arguments =
+        "%7B%22dossierApp%22%3A%22Z%22%2C%22nomFichier%22%3A%22Sauvegarde%20%C3%A9t%C3%A9.json%22"
+        "%2C%22transfert%22%3A%22" +
+        std::string(32, 'b') + "%22%2C%22index%22%3A" + std::to_string(index) +
+        "%2C%22dernier%22%3A" + (index + 2 == std::size(coupes) ? "true" : "false") +
+        "%2C%22ouvrirApres%22%3Afalse%7D";
+    const auto reponse =
+        serveur.appelerBrut("enregistrer_morceau_fichier_local", arguments,
+                            contenu.substr(coupes[index], coupes[index + 1] - coupes[index]));
+    EXPECT_EQ(reponse.statut(), 200);
+    derniere = json::parse(reponse.corps(), nullptr, false);
+    ASSERT_EQ(derniere.value("ok", false), true) << derniere.value("erreur", "");
+  }
+  // The name decoded as UTF-8 (one "_" per accented letter), then cleaned as every saved name.
+  const auto fichier = racine.chemin() / "Z" / "Sauvegarde _t_.json";
+  EXPECT_EQ(derniere.value("resultat", ""), texteDepuisChemin(fichier));
+  EXPECT_TRUE(essai::lireFichier(fichier) == contenu);
+
+  // A command without a binary form, or arguments that are not JSON: the usual envelope.
+  const json sansForme = json::parse(serveur.appelerBrut("saluer", "%7B%7D", "x").corps());
+  EXPECT_EQ(sansForme, (json{{"ok", false},
+                             {"erreur", "La commande saluer n'accepte pas de contenu binaire"}}));
+  const json invalide =
+      json::parse(serveur.appelerBrut("enregistrer_morceau_fichier_local", "%7Bnom", "x").corps());
+  EXPECT_EQ(invalide["erreur"].get<std::string>().rfind("Arguments JSON invalides : ", 0), 0u);
+  EXPECT_EQ(appels, 0);
 }
 
 }  // namespace

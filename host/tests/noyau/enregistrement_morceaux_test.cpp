@@ -56,6 +56,19 @@ class EnregistrementMorceaux : public ::testing::Test {
                                                                    {"ouvrirApres", ouvrir}});
   }
 
+  // The same piece as raw bytes (browser mode's binary body): no contenuBase64.
+  Resultat morceauBrut(std::int64_t index, std::string_view octets, bool dernier,
+                       const std::string& id = kTransfert) {
+    return table.appelerAvecOctets("enregistrer_morceau_fichier_local",
+                                   json{{"dossierApp", "Z"},
+                                        {"nomFichier", "s.json"},
+                                        {"transfert", id},
+                                        {"index", index},
+                                        {"dernier", dernier},
+                                        {"ouvrirApres", false}},
+                                   octets);
+  }
+
   essai::DossierTemporaire racine;
   TableCommandes table;
   std::shared_ptr<RegistreTransferts> registre;
@@ -78,6 +91,47 @@ TEST_F(EnregistrementMorceaux, LesMorceauxBoutAboutDonnentLeFichierAuDernierSeul
   EXPECT_EQ(nomsDans(dossier()), std::vector<std::string>{"s.json"});
   EXPECT_EQ(ouvertures, std::vector<std::string>{*fin.texte});
   EXPECT_EQ(registre->nombre(), 0u);
+}
+
+TEST_F(EnregistrementMorceaux, LesMorceauxBrutsSontEcritsTelsQuelsEtSeMelentAuxMorceauxBase64) {
+  const std::string binaire("\0\xff\r\n\r\n{\x80", 8);
+  ASSERT_TRUE(morceauBrut(0, binaire, false).ok);
+  ASSERT_TRUE(morceau(1, "QQ==", false).ok);  // A
+  ASSERT_TRUE(morceauBrut(2, "", false).ok);
+  const Resultat fin = morceauBrut(3, "}", true);
+  ASSERT_TRUE(fin.ok) << fin.erreur;
+  EXPECT_EQ(lireFichier(dossier() / "s.json"), binaire + "A}");
+  EXPECT_EQ(nomsDans(dossier()), std::vector<std::string>{"s.json"});
+  EXPECT_EQ(registre->nombre(), 0u);
+
+  // The other arguments are checked as in the text form; only the base64 one may be missing.
+  const struct {
+    const char* cas;
+    std::function<Resultat()> appel;
+    std::string erreur;
+  } refus[] = {
+      {"identifiant invalide", [&] { return morceauBrut(0, "x", true, "../x"); },
+       "Identifiant de transfert invalide"},
+      {"argument manquant",
+       [&] {
+         return table.appelerAvecOctets("enregistrer_morceau_fichier_local",
+                                        json{{"dossierApp", "Z"}, {"nomFichier", "s.json"}}, "x");
+       },
+       "Argument manquant pour enregistrer_morceau_fichier_local : transfert"},
+      {"pas un objet",
+       [&] { return table.appelerAvecOctets("enregistrer_morceau_fichier_local", json(), "x"); },
+       "Arguments invalides pour enregistrer_morceau_fichier_local : un objet JSON est attendu"},
+      {"commande sans forme binaire",
+       [&] {
+         return table.appelerAvecOctets("abandonner_fichier_local", json{{"transfert", kTransfert}},
+                                        "x");
+       },
+       "La commande abandonner_fichier_local n'accepte pas de contenu binaire"},
+      {"commande inconnue", [&] { return table.appelerAvecOctets("inconnue", json::object(), ""); },
+       "Commande inconnue : inconnue"},
+  };
+  for (const auto& c : refus) EXPECT_EQ(c.appel().erreur, c.erreur) << c.cas;
+  EXPECT_EQ(nomsDans(dossier()), std::vector<std::string>{"s.json"});
 }
 
 TEST_F(EnregistrementMorceaux, UnSeulMorceauVideEtNomsNettoyesCommeLEnregistrementSimple) {
@@ -112,6 +166,7 @@ TEST_F(EnregistrementMorceaux, UnePanneAbandonneToutLeTransfert) {
       {"morceau d'index négatif", [&] { return morceau(-1, "QQ==", false); }, inattendu},
       {"autre fichier", [&] { return morceau(1, "QQ==", true, kTransfert, "t.json"); }, inattendu},
       {"base64 invalide", [&] { return morceau(1, "QU-_", true); }, "Caractère base64 invalide"},
+      {"morceau brut sauté", [&] { return morceauBrut(2, "QQ", true); }, inattendu},
       {"abandon demandé",
        [&] {
          return table.appeler("abandonner_fichier_local", json{{"transfert", kTransfert}});

@@ -5,7 +5,17 @@ import type { ArgumentsCommande, NomCommandeHote } from "./commandesHote";
 import { trouverInvoquerHote } from "../../commun/transportHote";
 
 /** Command bridge of the desktop host: resolves with the command's text result, rejects with its French error. */
-export type InvoquerHote = (commande: string, args: Record<string, unknown>) => Promise<unknown>;
+export type InvoquerHote = ((
+  commande: string,
+  args: Record<string, unknown>,
+) => Promise<unknown>) & {
+  /** Browser mode only: the command's content as raw bytes (see commun/transportHote). */
+  octets?: (
+    commande: string,
+    args: Record<string, unknown>,
+    octets: Uint8Array,
+  ) => Promise<unknown>;
+};
 
 /** Page rendered by the mobile host from a PDF. */
 export interface PagePdfNative {
@@ -114,7 +124,23 @@ export async function appelerCommandeBureau<N extends NomCommandeHote>(
   commande: N,
   args: ArgumentsCommande<N>,
 ): Promise<string> {
-  const reponse = await invoquer(commande, args);
+  return lireReponseBureau(await invoquer(commande, args));
+}
+
+/**
+ * The same for a command whose `contenuBase64` is given as raw bytes instead
+ * (browser mode's binary body); only where `invoquer.octets` exists.
+ */
+export async function appelerCommandeBureauOctets<N extends NomCommandeHote>(
+  envoyer: NonNullable<InvoquerHote["octets"]>,
+  commande: N,
+  args: Omit<ArgumentsCommande<N>, "contenuBase64">,
+  octets: Uint8Array,
+): Promise<string> {
+  return lireReponseBureau(await envoyer(commande, args as Record<string, unknown>, octets));
+}
+
+function lireReponseBureau(reponse: unknown): string {
   if (reponse && typeof reponse === "object" && "ok" in reponse) {
     const enveloppe = reponse as { ok: unknown; resultat?: unknown; erreur?: unknown };
     if (enveloppe.ok === false) throw new Error(String(enveloppe.erreur ?? "erreur inconnue"));

@@ -5,6 +5,7 @@ import { base64VersOctets } from "./encodage";
 import {
   enregistrerFichierParMorceaux,
   OCTETS_PAR_MESSAGE,
+  OCTETS_PAR_MESSAGE_BRUT,
   regrouperEnBlocs,
   type MorceauFichier,
 } from "./enregistrementMorceaux";
@@ -15,13 +16,22 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-/** A desktop host that follows the piece protocol like the native one, in memory. */
-function bureauEnMemoire(echecAuMorceau = -1) {
+/**
+ * A desktop host that follows the piece protocol like the native one, in memory.
+ * `brut`: browser mode's raw bodies (`invoquer.octets`). Each call takes a turn of
+ * the event loop, so that a sender overlapping its calls would be seen (`enVolMax`).
+ */
+function bureauEnMemoire(echecAuMorceau = -1, brut = false) {
   const appels: { commande: string; args: Record<string, unknown> }[] = [];
+  const tailles: number[] = [];
   const fichiers = new Map<string, Uint8Array>();
+  const suivi = { enVol: 0, enVolMax: 0 };
   let enCours: { id: string; prochain: number; blocs: Uint8Array[] } | null = null;
-  const invoquer: InvoquerHote = async (commande, args) => {
+  const recevoir = async (commande: string, args: Record<string, unknown>, octets?: Uint8Array) => {
     appels.push({ commande, args });
+    suivi.enVolMax = Math.max(suivi.enVolMax, ++suivi.enVol);
+    await new Promise((r) => setTimeout(r, 0));
+    suivi.enVol -= 1;
     if (commande === "abandonner_fichier_local") {
       enCours = null;
       return null;
@@ -31,7 +41,9 @@ function bureauEnMemoire(echecAuMorceau = -1) {
     if (index === 0) enCours = { id: String(args.transfert), prochain: 0, blocs: [] };
     if (!enCours || enCours.id !== args.transfert || enCours.prochain !== index)
       throw "morceau inattendu";
-    enCours.blocs.push(base64VersOctets(String(args.contenuBase64)));
+    const bloc = octets ? octets.slice() : base64VersOctets(String(args.contenuBase64));
+    tailles.push(bloc.length);
+    enCours.blocs.push(bloc);
     enCours.prochain += 1;
     if (!args.dernier) return null;
     const chemin = `/docs/${String(args.dossierApp)}/${String(args.nomFichier)}`;
@@ -39,13 +51,13 @@ function bureauEnMemoire(echecAuMorceau = -1) {
     enCours = null;
     return chemin;
   };
+  const invoquer: InvoquerHote = (commande, args) => recevoir(commande, args);
+  if (brut) invoquer.octets = recevoir;
   restaurer = remplacerSourcesHote({ invoquerBureau: () => invoquer, pluginMobile: () => null });
-  return { appels, fichiers };
+  return { appels, tailles, fichiers, suivi };
 }
 
 const decodeur = new TextDecoder();
-const morceauxDe = (appels: { args: Record<string, unknown> }[]) =>
-  appels.map((a) => base64VersOctets(String(a.args.contenuBase64)).length);
 
 describe("regrouping pieces into blocks", () => {
   it("fills every block but the last, keeps text and bytes in order and rejoins a split UTF-16 pair", async () => {
@@ -84,7 +96,7 @@ describe("regrouping pieces into blocks", () => {
 
 describe("saving a file in pieces", () => {
   it("sends numbered messages under one transfer to the desktop host, the last one marked", async () => {
-    const { appels, fichiers } = bureauEnMemoire();
+    const { appels, tailles, fichiers, suivi } = bureauEnMemoire();
     const ligne = "Façade « Villa 12 » ; 1 250 000 FCFA\n";
     const lignes = Array.from({ length: 120_000 }, () => ligne);
     const progression: number[] = [];
@@ -105,12 +117,37 @@ describe("saving a file in pieces", () => {
     expect(new Set(appels.map((a) => a.args.transfert)).size).toBe(1);
     expect(String(appels[0].args.transfert)).toMatch(/^[0-9a-f]{32}$/);
     expect(appels.every((a) => a.args.ouvrirApres === true)).toBe(true);
-    expect(
-      morceauxDe(appels)
-        .slice(0, -1)
-        .every((n) => n === OCTETS_PAR_MESSAGE),
-    ).toBe(true);
+    expect(tailles.slice(0, -1).every((n) => n === OCTETS_PAR_MESSAGE)).toBe(true);
     expect(progression.at(-1)).toBe(taille);
+    expect(suivi.enVolMax).toBe(1);
+  }, 30_000);
+
+  it("in browser mode sends raw 8 MiB bodies, no base64, the next block made while one message is in flight", async () => {
+    const { appels, tailles, fichiers, suivi } = bureauEnMemoire(-1, true);
+    const MIO = 1024 * 1024;
+    let tiresPendantUnEnvoi = 0;
+    function* source() {
+      for (let i = 0; i < 20; i += 1) {
+        if (suivi.enVol > 0) tiresPendantUnEnvoi += 1;
+        yield new Uint8Array(MIO).fill(i);
+      }
+    }
+    const r = await enregistrerFichierParMorceaux("s.zobrix.json", "application/json", source());
+    expect(r.ok).toBe(true);
+    expect(OCTETS_PAR_MESSAGE_BRUT).toBe(8 * MIO);
+    expect(tailles).toEqual([8 * MIO, 8 * MIO, 4 * MIO]);
+    expect(appels.map((a) => [a.args.index, a.args.dernier, "contenuBase64" in a.args])).toEqual([
+      [0, false, false],
+      [1, false, false],
+      [2, true, false],
+    ]);
+    const fichier = fichiers.get(r.ok ? r.chemin! : "")!;
+    expect(fichier.length).toBe(20 * MIO);
+    expect(Array.from({ length: 20 }, (_, i) => fichier[i * MIO + MIO - 1])).toEqual(
+      Array.from({ length: 20 }, (_, i) => i),
+    );
+    expect(suivi.enVolMax).toBe(1);
+    expect(tiresPendantUnEnvoi).toBeGreaterThan(0);
   }, 30_000);
 
   it("sends an empty file as one last message", async () => {
@@ -122,26 +159,33 @@ describe("saving a file in pieces", () => {
     expect([...fichiers.values()]).toEqual([new Uint8Array(0)]);
   });
 
-  it("reports a host failure, asks the host to drop the transfer and stops reading the source", async () => {
-    const { appels } = bureauEnMemoire(1);
-    let lus = 0;
-    function* source() {
-      for (let i = 0; i < 10; i += 1) {
-        lus += 1;
-        yield new Uint8Array(OCTETS_PAR_MESSAGE);
+  it.each([
+    ["JSON and base64", false, OCTETS_PAR_MESSAGE],
+    ["raw bodies", true, OCTETS_PAR_MESSAGE_BRUT],
+  ])(
+    "reports a host failure (%s), asks the host to drop the transfer and stops reading the source",
+    async (_nom, brut, taille) => {
+      const { appels, suivi } = bureauEnMemoire(1, brut);
+      let lus = 0;
+      function* source() {
+        for (let i = 0; i < 10; i += 1) {
+          lus += 1;
+          yield new Uint8Array(taille);
+        }
       }
-    }
-    const r = await enregistrerFichierParMorceaux("s.json", "application/json", source());
-    expect(r).toEqual({
-      ok: false,
-      message: "Échec d'enregistrement : Écriture fichier impossible : No space left on device",
-    });
-    expect(appels.at(-1)).toEqual({
-      commande: "abandonner_fichier_local",
-      args: { transfert: appels[0].args.transfert },
-    });
-    expect(lus).toBeLessThan(10);
-  });
+      const r = await enregistrerFichierParMorceaux("s.json", "application/json", source());
+      expect(r).toEqual({
+        ok: false,
+        message: "Échec d'enregistrement : Écriture fichier impossible : No space left on device",
+      });
+      expect(appels.at(-1)).toEqual({
+        commande: "abandonner_fichier_local",
+        args: { transfert: appels[0].args.transfert },
+      });
+      expect(lus).toBeLessThan(10);
+      expect(suivi.enVolMax).toBe(1);
+    },
+  );
 
   it("drops the transfer and hands back an error thrown by the source itself", async () => {
     const { appels, fichiers } = bureauEnMemoire();

@@ -6,7 +6,12 @@
 
 import { octetsAleatoires } from "../../commun/aleatoire";
 import type { ResultatOperationFichier } from "../types";
-import { appelerCommandeBureau, detecterHote, type InvoquerHote } from "./detectionHote";
+import {
+  appelerCommandeBureau,
+  appelerCommandeBureauOctets,
+  detecterHote,
+  type InvoquerHote,
+} from "./detectionHote";
 import { nomDossierApplication, octetsVersBase64 } from "./encodage";
 import {
   enregistrerParBureau,
@@ -20,6 +25,11 @@ export type SourceMorceaux = Iterable<MorceauFichier> | AsyncIterable<MorceauFic
 
 /** Bytes per host message: far below browser mode's body cap once in base64 and JSON. */
 export const OCTETS_PAR_MESSAGE = 2 * 1024 * 1024;
+/**
+ * Bytes per message sent as a raw body (browser mode): nothing to encode, so fewer,
+ * larger requests; still far below the body cap, and at most two held at once.
+ */
+export const OCTETS_PAR_MESSAGE_BRUT = 8 * 1024 * 1024;
 
 const estDemiSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
 
@@ -94,9 +104,10 @@ class ErreurSource {
 
 async function* suivreSource(
   source: SourceMorceaux,
+  taille: number,
   surProgression?: (octets: number) => void,
 ): AsyncGenerator<Uint8Array> {
-  const blocs = regrouperEnBlocs(source);
+  const blocs = regrouperEnBlocs(source, taille);
   let total = 0;
   for (;;) {
     let suivant: IteratorResult<Uint8Array>;
@@ -120,24 +131,37 @@ async function enregistrerSurBureau(
 ): Promise<string> {
   const transfert = identifiantTransfert();
   const commun = { dossierApp: nomDossierApplication(), nomFichier, transfert, ouvrirApres };
+  const commande = "enregistrer_morceau_fichier_local";
   let index = 0;
-  const envoyer = (bloc: Uint8Array, dernier: boolean) =>
-    appelerCommandeBureau(invoquer, "enregistrer_morceau_fichier_local", {
-      ...commun,
-      index: index++,
-      contenuBase64: octetsVersBase64(bloc),
-      dernier,
-    });
+  const envoyer = (bloc: Uint8Array, dernier: boolean) => {
+    const args = { ...commun, index: index++, dernier };
+    return invoquer.octets
+      ? appelerCommandeBureauOctets(invoquer.octets, commande, args, bloc)
+      : appelerCommandeBureau(invoquer, commande, {
+          ...args,
+          contenuBase64: octetsVersBase64(bloc),
+        });
+  };
+  // One message in flight while the next block is made; the host takes them in order.
+  let enVol: Promise<string> | null = null;
+  const expedier = async (bloc: Uint8Array, dernier: boolean) => {
+    if (enVol) await enVol;
+    enVol = envoyer(bloc, dernier);
+    enVol.catch(() => undefined); // awaited later; not an unhandled rejection meanwhile
+  };
   try {
     // One block of look-ahead: the last message must say that it is the last.
     let enAttente: Uint8Array | null = null;
     for await (const bloc of blocs) {
-      if (enAttente) await envoyer(enAttente, false);
+      if (enAttente) await expedier(enAttente, false);
       enAttente = bloc;
     }
-    return await envoyer(enAttente ?? new Uint8Array(0), true);
+    await expedier(enAttente ?? new Uint8Array(0), true);
+    return await enVol!;
   } catch (erreur) {
-    // The host drops the temporary file itself on its own failures; this covers ours.
+    // The host drops the temporary file itself on its own failures; this covers ours,
+    // once the message in flight has landed (it would otherwise follow the abandon).
+    await (enVol as Promise<string> | null)?.catch(() => undefined);
     await appelerCommandeBureau(invoquer, "abandonner_fichier_local", { transfert }).catch(
       () => undefined,
     );
@@ -177,7 +201,12 @@ export async function enregistrerFichierParMorceaux(
   surProgression?: (octets: number) => void,
 ): Promise<ResultatOperationFichier> {
   const hote = detecterHote();
-  const blocs = suivreSource(morceaux, surProgression);
+  const brut = hote.type === "bureau" && hote.invoquer.octets !== undefined;
+  const blocs = suivreSource(
+    morceaux,
+    brut ? OCTETS_PAR_MESSAGE_BRUT : OCTETS_PAR_MESSAGE,
+    surProgression,
+  );
   try {
     if (hote.type === "bureau") {
       let echecSource: ErreurSource | undefined;

@@ -51,6 +51,8 @@ class OctetsRecus {
   private bloc = new Uint8Array(64);
   private rempli = 0;
   longueur = 0;
+  /** True once the array's "]" was read. */
+  complet = false;
 
   ajouter(octet: number): void {
     if (this.rempli === this.bloc.length) {
@@ -66,6 +68,12 @@ class OctetsRecus {
     }
     this.bloc[this.rempli++] = octet;
     this.longueur += 1;
+  }
+
+  /** The first `n` bytes received (fewer when fewer arrived). */
+  premiers(n: number): Uint8Array {
+    const premier = this.blocs[0] ?? this.bloc;
+    return premier.slice(0, Math.min(n, this.blocs.length > 0 ? premier.length : this.rempli));
   }
 
   tout(): Uint8Array {
@@ -210,6 +218,7 @@ export class LecteurEnveloppe {
         } else if (b === 0x5d) {
           // "[]" is an empty array; "[1,]" is not JSON.
           etat = etat === TABLEAU_APRES || etat === TABLEAU_DEBUT ? APRES_VALEUR : ERREUR;
+          tableau.complet = true;
           fin = true;
         }
       } else {
@@ -297,6 +306,35 @@ export class LecteurEnveloppe {
     }
   }
 
+  /**
+   * As soon as the bytes read so far hold them: the salt, the vector, the iteration
+   * count (when the file names one) and the first `n` bytes of the ciphertext (fewer
+   * when the data is shorter; never the tag). Enough to derive the key and check the
+   * beginning of the content before the rest of a large file is read; null until then.
+   */
+  debut(n: number): (Omit<EnveloppeSauvegarde, "donnees"> & { premiers: Uint8Array }) | null {
+    if (this.etat === ERREUR) return null;
+    const sel = this.tableaux.get("sel");
+    const iv = this.tableaux.get("iv");
+    const donnees = this.tableaux.get("donnees");
+    if (!sel?.complet || !iv?.complet || !donnees || !this.scalaires.has("iterations")) return null;
+    if (sel.longueur !== OCTETS_SEL || iv.longueur !== OCTETS_IV) return null;
+    // The tag is the last 16 bytes of the array: what arrived before them is ciphertext,
+    // however much is still to come.
+    const chiffre = donnees.longueur - OCTETS_TAG;
+    if (chiffre <= 0 || (!donnees.complet && chiffre < n)) return null;
+    const iterations = this.scalaires.get("iterations") as number;
+    return {
+      version: this.scalaires.get("version") as number,
+      algorithme: this.scalaires.get("algorithme") as string,
+      kdf: this.scalaires.get("kdf") as string,
+      iterations: iterations === 0 ? ITERATIONS_SAUVEGARDE : iterations,
+      sel: sel.tout(),
+      iv: iv.tout(),
+      premiers: donnees.premiers(Math.min(n, chiffre)),
+    };
+  }
+
   /** The envelope once the whole file was read, or null when it is not a complete, valid one. */
   terminer(): EnveloppeSauvegarde | null {
     if (this.etat !== FIN) return null;
@@ -318,13 +356,23 @@ export class LecteurEnveloppe {
   }
 }
 
-/** A file's bytes in slices, read one after the other (a large file is never read whole). */
-export async function* tranchesDeFichier(
-  fichier: Blob,
-  taille = 4 * 1024 * 1024,
-): AsyncGenerator<Uint8Array> {
-  for (let debut = 0; debut < fichier.size; debut += taille) {
-    yield new Uint8Array(await fichier.slice(debut, debut + taille).arrayBuffer());
+/** Bytes of a file read at once. */
+const TAILLE_TRANCHE = 4 * 1024 * 1024;
+
+/** A file's bytes in slices (a large file is never read whole), the last one marked. */
+export async function* tranchesSource(
+  source: Blob | Uint8Array | string,
+): AsyncGenerator<{ octets: Uint8Array; derniere: boolean }> {
+  if (typeof source === "string") {
+    yield { octets: new TextEncoder().encode(source), derniere: true };
+  } else if (source instanceof Uint8Array) {
+    yield { octets: source, derniere: true };
+  } else {
+    for (let debut = 0; debut < source.size; debut += TAILLE_TRANCHE) {
+      const fin = debut + TAILLE_TRANCHE;
+      const octets = new Uint8Array(await source.slice(debut, fin).arrayBuffer());
+      yield { octets, derniere: fin >= source.size };
+    }
   }
 }
 
@@ -333,15 +381,9 @@ export async function lireEnveloppe(
   source: Blob | Uint8Array | string,
 ): Promise<EnveloppeSauvegarde | null> {
   const lecteur = new LecteurEnveloppe();
-  if (typeof source === "string") {
-    lecteur.lire(new TextEncoder().encode(source));
-  } else if (source instanceof Uint8Array) {
-    lecteur.lire(source);
-  } else {
-    for await (const tranche of tranchesDeFichier(source)) {
-      lecteur.lire(tranche);
-      if (lecteur.refuse) return null;
-    }
+  for await (const { octets } of tranchesSource(source)) {
+    lecteur.lire(octets);
+    if (lecteur.refuse) return null;
   }
   return lecteur.terminer();
 }

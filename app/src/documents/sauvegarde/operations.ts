@@ -12,7 +12,7 @@ import {
 import { enregistrerFichierParMorceaux } from "../hote/enregistrementMorceaux";
 import { texteErreur } from "../types";
 import type { MoteurSauvegarde } from "./chiffrement";
-import { construireContenu, encoderContenu, type ContenuSauvegarde } from "./contenu";
+import { construireContenu, encoderContenu } from "./contenu";
 import {
   ecrireEnveloppe,
   ITERATIONS_SAUVEGARDE,
@@ -20,8 +20,7 @@ import {
   TYPE_MIME_SAUVEGARDE,
   type EnveloppeSauvegarde,
 } from "./enveloppe";
-import { lireEnveloppe } from "./lectureEnveloppe";
-import { chiffrerSauvegarde, dechiffrerSauvegarde, type EtapeSauvegarde } from "./sauvegarde";
+import { chiffrerSauvegarde, ouvrirSauvegarde, type EtapeSauvegarde } from "./sauvegarde";
 
 export const MESSAGE_ECHEC_SAUVEGARDE = "Échec de la sauvegarde.";
 export const MESSAGE_RESTAURATION_REFUSEE =
@@ -69,18 +68,6 @@ async function preparerEnveloppe(
     ok: true,
     enveloppe: await chiffrerSauvegarde(clair, phrase, iterations, moteur, suivi),
   };
-}
-
-/** Reads, checks and decrypts a backup file; throws on any fault of the file or the phrase. */
-async function ouvrirFichier(
-  fichier: Blob | Uint8Array | string,
-  phrase: string,
-  options: OptionsSauvegarde,
-): Promise<ContenuSauvegarde> {
-  options.suivi?.("lecture");
-  const enveloppe = await lireEnveloppe(fichier);
-  if (!enveloppe) throw new Error(MESSAGE_RESTAURATION_REFUSEE);
-  return dechiffrerSauvegarde(enveloppe, phrase, options.moteur, options.suivi);
 }
 
 export async function exporterSauvegarde(
@@ -135,7 +122,7 @@ export async function restaurerSauvegarde(
 ): Promise<Resultat<ResultatRestauration>> {
   let contenu;
   try {
-    contenu = await ouvrirFichier(fichier, phrase, options);
+    contenu = await ouvrirSauvegarde(fichier, phrase, options.moteur, options.suivi);
   } catch {
     return { ok: false, message: MESSAGE_RESTAURATION_REFUSEE };
   }

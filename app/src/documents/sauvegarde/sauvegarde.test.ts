@@ -6,9 +6,11 @@ import { ecrireEnveloppe, type EnveloppeSauvegarde } from "./enveloppe";
 import { LecteurEnveloppe, lireEnveloppe } from "./lectureEnveloppe";
 import {
   chiffrerSauvegarde,
+  debutDeContenuPlausible,
   dechiffrerSauvegarde,
   ErreurSauvegardeIllisible,
   MESSAGE_PHRASE_SAUVEGARDE_COURTE,
+  ouvrirSauvegarde,
 } from "./sauvegarde";
 
 // Few rounds keep the tests fast; the count travels in the file like 600 000 does.
@@ -214,6 +216,13 @@ describe("envelope checks", () => {
         );
       }
       expect(moteur.mock.calls.length, nom).toBe(avantDerivation ? 0 : 1);
+      // The same file chosen by the user (a Blob) goes the same way through the restore's reader.
+      const moteurFichier = vi.fn(moteurSubtil);
+      await expect(
+        ouvrirSauvegarde(new Blob([fichier]), PHRASE, moteurFichier),
+        nom,
+      ).rejects.toBeInstanceOf(ErreurSauvegardeIllisible);
+      expect(moteurFichier.mock.calls.length, nom).toBe(avantDerivation ? 0 : 1);
     }
   });
 
@@ -246,6 +255,61 @@ describe("envelope checks", () => {
       expect(await dechiffrerSauvegarde(lecteur.terminer()!, PHRASE), `pas ${pas}`).toEqual(
         contenu,
       );
+    }
+  });
+});
+
+describe("a large file", () => {
+  const grand: ContenuSauvegarde = {
+    ...contenu,
+    stocks_peintures: Array.from({ length: 14000 }, (_, i) => ({
+      id: `s${i}`,
+      designation: `Enduit de façade n°${i} — blanc cassé`,
+      quantite: i,
+    })),
+  };
+
+  it("refuses a wrong phrase after its first slice, and opens with the right one deriving once", async () => {
+    const enveloppe = await chiffrerSauvegarde(grand, PHRASE, ITERATIONS);
+    for (const [disposition, texteFichier] of [
+      ["compact", texte(enveloppe)],
+      ["indented", texteIndente(enveloppe)],
+    ]) {
+      const fichier = new Blob([texteFichier]);
+      expect(fichier.size, disposition).toBeGreaterThan(4 * 1024 * 1024); // several slices
+      const tranches = vi.spyOn(fichier, "slice");
+      const moteur = vi.fn(moteurSubtil);
+      await expect(ouvrirSauvegarde(fichier, `${PHRASE}!`, moteur)).rejects.toBeInstanceOf(
+        ErreurSauvegardeIllisible,
+      );
+      expect([tranches.mock.calls.length, moteur.mock.calls.length], disposition).toEqual([1, 1]);
+
+      tranches.mockClear();
+      moteur.mockClear();
+      const etapes: string[] = [];
+      const ouvert = await ouvrirSauvegarde(fichier, PHRASE, moteur, (e) => etapes.push(e));
+      expect(ouvert, disposition).toEqual(grand);
+      expect(tranches.mock.calls.length).toBe(Math.ceil(fichier.size / (4 * 1024 * 1024)));
+      expect(moteur.mock.calls.length).toBe(1);
+      expect(etapes).toEqual(["lecture", "derivation", "lecture", "dechiffrement"]);
+    }
+  }, 60_000);
+
+  it("checks the first decrypted bytes as the beginning of JSON text opening an object", () => {
+    const utf8 = (t: string) => new TextEncoder().encode(t);
+    const cas: [string, Uint8Array, boolean][] = [
+      ["an object", utf8('{"application":"x"'), true],
+      ["white space first", utf8(' \r\n\t{"a"'), true],
+      ["a byte-order mark first", utf8('\uFEFF{"a"'), true],
+      ["a character cut at the end", utf8('{"é').subarray(0, 3), true],
+      ["only white space so far", utf8("  "), true],
+      ["an array", utf8("[1,2]"), false],
+      ["a text", utf8('"texte"'), false],
+      ["a control character", utf8('{"a\u0001"'), false],
+      ["invalid UTF-8", new Uint8Array([0x7b, 0xff, 0x22]), false],
+    ];
+    for (const [nom, octets, plausible] of cas) {
+      expect(debutDeContenuPlausible(octets), nom).toBe(plausible);
     }
   });
 });
