@@ -51,5 +51,5 @@ export async function demarrerHoteNavigateur(
     requete.pipe(relais);
     return true;
   };
-  return { processus, profil: profil.dossier, hash: url.hash, relayerIpc };
+  return { processus, profil: profil.dossier, hash: url.hash, port: Number(url.port), relayerIpc };
 }

@@ -106,7 +106,9 @@ describe("trouverInvoquerHote", () => {
     // A header holds Latin-1 only: the arguments go percent-encoded, as plain ASCII.
     expect(entetes["X-Zobrix-Arguments"]).toMatch(/^[\x21-\x7e]+$/);
     expect(JSON.parse(decodeURIComponent(entetes["X-Zobrix-Arguments"]))).toEqual(args);
-    expect(appels[0].init.body).toBe(octets);
+    const corps = appels[0].init.body;
+    expect(corps).toBeInstanceOf(Blob);
+    expect([...new Uint8Array(await (corps as Blob).arrayBuffer())]).toEqual([255, 13, 10]);
 
     const erreur = environnement({
       garde: JETON,

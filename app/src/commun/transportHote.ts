@@ -126,7 +126,10 @@ function invoquerParHttp(env: EnvironnementHote, jeton: string): InvoquerHote {
         "X-Zobrix-Jeton": jeton,
         "X-Zobrix-Arguments": encodeURIComponent(JSON.stringify(args ?? {})),
       },
-      body: octets as BodyInit,
+      // As a Blob: Chromium uploads an array's bytes through its renderer in small steps, each
+      // a hop between processes (8 MiB took several times longer than the same bytes as a Blob
+      // on a loaded machine).
+      body: new Blob([octets as BlobPart]),
     });
   return invoquer;
 }
