@@ -144,7 +144,9 @@ ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::strin
         repondreJson(200, json{{"ok", true}, {"inchange", true}, {"revision", donnees.revision}}),
         false, nullptr};
   }
-  if (depuis) {
+  SessionWifi& session = *verification.session;
+  if (depuis && session.premiere_revision_complete != 0 &&
+      *depuis >= session.premiere_revision_complete) {
     if (auto changements = changementsDepuis(donnees, *depuis)) {
       json reponse = {{"ok", true},
                       {"partiel", true},
@@ -160,6 +162,8 @@ ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::strin
     donnees.corps_instantane =
         std::make_shared<CorpsInstantane>(donnees.tables, donnees.tombstones);
   }
+  if (session.premiere_revision_complete == 0)
+    session.premiere_revision_complete = donnees.revision;
   ResultatApi resultat;
   resultat.reponse.corps = "{\"ok\":true,\"revision\":" + std::to_string(donnees.revision) +
                            ",\"structure\":" + jsonCompact(donnees.structure) +

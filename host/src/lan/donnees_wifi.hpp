@@ -38,6 +38,10 @@ struct SessionWifi {
   std::int64_t derniere_activite_ms = 0;
   std::int64_t expire_le_ms = 0;
   bool revoquee = false;
+  // Revision of the first full snapshot this process sent to the session (0: none yet; not kept
+  // in the state file). Deltas go only to a session that holds this process's revisions: after a
+  // restart, a device's revision may be another process's with the same number.
+  std::uint64_t premiere_revision_complete = 0;
 };
 
 json versJson(const SessionWifi& session);

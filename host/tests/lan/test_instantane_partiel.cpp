@@ -199,6 +199,10 @@ TEST(InstantanePartielServeur, ReponsesDepuisUneRevision) {
   };
   EXPECT_EQ(instantane("?depuis=1").corps,
             (json{{"ok", true}, {"inchange", true}, {"revision", 1}}));
+  // A phone starts with everything; another one has not yet (as after a host restart, when the
+  // revision it holds may be another process's).
+  EXPECT_EQ(instantane("").corps["revision"], 1);
+  const std::string lea = ouvrirSession(banc, "c3", "lea");
 
   const json r1 = {{"id", "r1"}, {"version_enregistrement", 6}, {"nom_client", "Sawadogo"}};
   const json r2 = {{"id", "r2"}, {"version_enregistrement", 1}, {"nom_client", "Traoré"}};
@@ -218,6 +222,11 @@ TEST(InstantanePartielServeur, ReponsesDepuisUneRevision) {
                   {"tables", {{"chantiers_peinture", json::array({r1, r2})}}},
                   {"supprimes", json::array()},
                   {"tombstones", json::array()}}));
+
+  const Reponse pourLAutre = banc.envoyer("GET", "/api/wifi/snapshot?depuis=1", "", lea);
+  EXPECT_FALSE(pourLAutre.corps.contains("partiel"));
+  EXPECT_EQ(pourLAutre.corps["tables"]["chantiers_peinture"], json::array({r1, r2}));
+  EXPECT_EQ(banc.envoyer("GET", "/api/wifi/snapshot?depuis=2", "", lea).corps["inchange"], true);
 
   // The full answer holds the pushed records (its prepared form was of the old revision).
   const Reponse complet = instantane("");
