@@ -17,7 +17,10 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot </dev/null >/dev/null 2>&1
 
 statut=0
-ctest --test-dir build-windows --output-on-failure -j 2 || statut=1
+# Now and then a Wine program started beside another never gets past its loader (it waits on
+# the server's pipe, no thread of ours runs): bounded, and started once more after a time-out.
+ctest --test-dir build-windows --output-on-failure -j 2 --timeout 300 \
+  --repeat after-timeout:2 || statut=1
 npx vitest run --config vitest.windows.config.ts || statut=1
 echo "Couche Windows sous Wine : $(($(date +%s) - debut)) s"
 exit $statut
