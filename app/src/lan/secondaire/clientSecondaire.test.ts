@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from "vitest";
 import { compteFactice, connecter, nouveauBanc, type Banc } from "./testClientWifi";
+import { prechargerInstantane } from "./prechargement";
 import { lireJetonWifi } from "./stockageJeton";
 import { MESSAGE_EN_BROUILLON, MESSAGE_FILE_IMPOSSIBLE } from "./textes";
 
@@ -77,6 +78,29 @@ describe("log-in and the session token", () => {
     // Once settled, a later call asks again.
     expect(await repris.reprendre()).toBe("reprise");
     expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(2);
+  });
+
+  it("a marked page with a stored token asks for the snapshot before the resume, once", async () => {
+    await connecter(banc, "awa");
+    for (const [marque, attendues] of [
+      [false, 1],
+      [true, 1],
+    ] as const) {
+      banc.serveur.journal = [];
+      prechargerInstantane(marque, banc.serveur.recuperer);
+      expect(banc.serveur.journal).toHaveLength(marque ? 1 : 0);
+      const repris = nouveauBanc(banc.serveur, banc.stockage).client;
+      expect(await repris.reprendre()).toBe("reprise");
+      expect(repris.etat().tables[TABLE]).toHaveLength(1);
+      expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(
+        attendues,
+      );
+      // Handed out once: a later resume asks again.
+      await repris.reprendre();
+      expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(
+        attendues + 1,
+      );
+    }
   });
 
   it("a replayed log-in proof is refused: the challenge is single use", async () => {

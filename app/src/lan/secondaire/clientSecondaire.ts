@@ -4,6 +4,7 @@
 // (one lane), so a refresh never overtakes a change and a replay never runs twice.
 import { maintenantIso } from "../../commun/horloge";
 import { nouvelUuid } from "../../commun/aleatoire";
+import { prendreInstantanePrecharge } from "./prechargement";
 import { ecrireJetonWifi, lireJetonWifi } from "./stockageJeton";
 import type { StockageFileWifi } from "./stockageFile";
 import { appliquerOperations, appliquerPartiel, copierTables, superposerFile } from "./tables";
@@ -217,7 +218,8 @@ export class ClientWifiSecondaire {
   private async reprendreMaintenant(): Promise<IssueReprise> {
     const jeton = lireJetonWifi();
     if (!jeton) return "aucune";
-    const reponse = await lireInstantane(this.d.recuperer, jeton);
+    const reponse = await (prendreInstantanePrecharge(jeton) ??
+      lireInstantane(this.d.recuperer, jeton));
     if (!reponse.ok) {
       if (reponse.revoque) {
         ecrireJetonWifi("");

@@ -85,12 +85,16 @@ function texteOuVide(valeur: unknown): string {
   return typeof valeur === "string" ? valeur : "";
 }
 
+/** Whether the owner's LAN server served this page (it marks every page it serves). */
+export const marqueurWifiPresent = (): boolean =>
+  document.querySelector('meta[name="zobrix-wifi-host"]') !== null;
+
 /** The page as the browser loaded it. */
 export function environnementPage(hoteNatifPresent: boolean): EnvironnementDetection {
   return {
     chemin: location.pathname,
     recherche: location.search,
-    marqueurPresent: document.querySelector('meta[name="zobrix-wifi-host"]') !== null,
+    marqueurPresent: marqueurWifiPresent(),
     hoteNatifPresent,
     recuperer: (url, init) => fetch(url, init),
   };
