@@ -91,10 +91,16 @@ function requeteBrute(options: {
 
 describe("mode navigateur", () => {
   it("monte l'interface embarquée", async () => {
-    await expect(zobrix.page.title()).resolves.toBe(
-      "ZOBRIX Vududer Edaravir Oza — Application hors ligne ZOBRIX",
+    // The served page carries the build's title; once mounted, the interface names its face
+    // before it ("Première configuration — …"), so the live title is checked after mounting.
+    const accueil = await requeteBrute({ methode: "GET", chemin: "/", entetes: {} });
+    expect(accueil.corps).toContain(
+      "<title>ZOBRIX Vududer Edaravir Oza — Application hors ligne ZOBRIX</title>",
     );
     await zobrix.page.waitForSelector("#root > *");
+    await expect
+      .poll(() => zobrix.page.title())
+      .toBe("Première configuration — ZOBRIX Vududer Edaravir Oza");
     expect(await zobrix.page.locator("html").getAttribute("lang")).toBe("fr");
     expect(await zobrix.page.evaluate(() => typeof crypto.getRandomValues)).toBe("function");
   });
@@ -328,9 +334,12 @@ describe("fenêtre de bureau (Xvfb)", () => {
         };
         const cadreBlob = await cadre(URL.createObjectURL(new Blob(["<p>apercu A4</p>"], { type: "text/html" })));
         const cadreExterne = await cadre("https://exemple.invalid/");
-        // The start sequence reads the store, then replaces its loading line with a face.
+        // The start sequence reads the store, then replaces its loading line with a face,
+        // which then names itself in the title.
         const racine = document.querySelector("#root");
-        for (let i = 0; i < 200 && racine.innerText.startsWith("Chargement de"); i++) {
+        const enChargement = () =>
+          racine.innerText.startsWith("Chargement de") || !document.title.includes(" — ZOBRIX ");
+        for (let i = 0; i < 200 && enChargement(); i++) {
           await new Promise((fin) => setTimeout(fin, 50));
         }
         return {
@@ -350,7 +359,7 @@ describe("fenêtre de bureau (Xvfb)", () => {
     expect(sortie.resultat).toMatchObject({
       securise: true,
       subtle: "function",
-      titre: "ZOBRIX Vududer Edaravir Oza — Application hors ligne ZOBRIX",
+      titre: "Première configuration — ZOBRIX Vududer Edaravir Oza",
       largeurVue: 1200,
       chemin: join(profil, "profil", "Documents", "ZOBRIX Fenetre", "essai.txt"),
       refus: expect.stringContaining("WhatsApp"),
@@ -421,7 +430,9 @@ describe("fenêtre de bureau (Xvfb)", () => {
         try { new Function("return 1")(); } catch { evalRefuse = true; }
         return {
           ok: reponse.ok,
-          debut: reponse.ok ? atob(reponse.base64.slice(0, 8)) : reponse.erreur,
+          debut: reponse.ok
+            ? atob(new TextDecoder().decode(reponse.base64Ascii).slice(0, 8))
+            : reponse.erreur,
           violations: avantEval,
           evalRefuse,
         };`,
