@@ -48,10 +48,14 @@ export function uuidApres(precedent: string): string {
       return uuidDepuisBits(base + 1n + (entierAleatoire64() % etendue));
     }
   }
-  // Not a v4 id (written by hand?) or no v4 id above it: best effort.
-  for (let essai = 0; essai < 64; essai++) {
+  // Not a v4 id (written by hand?): a random id above it, else one drawn from
+  // the top of the v4 space, which sorts after any id that leaves room there
+  // (a random id sorts after "ex-journal-manuel" only 1 time in 16).
+  for (let essai = 0; essai < 16; essai++) {
     const candidat = nouvelUuid();
     if (candidat > precedent) return candidat;
   }
-  return nouvelUuid();
+  const duHaut = uuidDepuisBits(MAXIMUM - (entierAleatoire64() % PAS_MAXIMUM));
+  // No v4 id above it at all: best effort.
+  return duHaut > precedent ? duHaut : nouvelUuid();
 }

@@ -151,6 +151,7 @@ describe("uuidApres", () => {
     ["the smallest v4 id", "00000000-0000-4000-8000-000000000000", 50],
     ["an id at a variant carry", "12345678-9abc-4def-8fff-ffffffffffff", 50],
     ["an id that is not a v4 uuid", "ex-journal-manuel", 50],
+    ["a hand-written id above almost every v4 id", "ffffffff-ffff-4f", 1],
     ["an id one below the largest", "ffffffff-ffff-4fff-bfff-fffffffffffe", 1],
   ])("gives a larger v4 id after %s", (_cas, precedent, pas) => {
     let courant = precedent;
@@ -159,6 +160,15 @@ describe("uuidApres", () => {
       expect(suivant).toMatch(V4);
       expect(suivant > courant).toBe(true);
       courant = suivant;
+    }
+  });
+
+  it("gives a larger id after a hand-written one on every draw, not only on most", () => {
+    // Random ids above "ex-…" must start with "f": 1 chance in 16 per draw.
+    for (let i = 0; i < 300; i++) {
+      const suivant = uuidApres("ex-journal-manuel");
+      expect(suivant).toMatch(V4);
+      expect(suivant > "ex-journal-manuel").toBe(true);
     }
   });
 });
