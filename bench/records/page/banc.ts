@@ -213,6 +213,42 @@ async function bancJournal(nombre: number, f: Figures): Promise<void> {
       : `NON (${JSON.stringify(avantAbime)} / ${JSON.stringify(apresAbime)})`;
   await base.journal.put(abimee);
 
+  // Reading alone, nothing hashed: in index order (what the check reads) and in
+  // primary key order (a plain scan of the object store), lots of 20 000.
+  const lireParLots = (source: "index" | "magasin") =>
+    new Promise<number>((resoudre, rejeter) => {
+      const transaction = idb.transaction("journal", "readonly");
+      const magasin = transaction.objectStore("journal");
+      const cible = source === "index" ? magasin.index("horodatage") : magasin;
+      let lus = 0;
+      const lire = (apres?: IDBValidKey) => {
+        const r = cible.getAll(
+          apres === undefined ? null : IDBKeyRange.lowerBound(apres, true),
+          20000,
+        );
+        r.onsuccess = () => {
+          const lot = r.result as EntreeJournal[];
+          lus += lot.length;
+          if (lot.length === 20000)
+            lire(source === "index" ? lot[lot.length - 1].horodatage : lot[lot.length - 1].id);
+        };
+      };
+      transaction.oncomplete = () => resoudre(lus);
+      transaction.onerror = () => rejeter(transaction.error);
+      lire();
+    });
+  for (const source of ["index", "magasin"] as const) {
+    let meilleur = Infinity;
+    for (let essai = 0; essai < 3; essai++) {
+      const [duree, lus] = await chrono(() => lireParLots(source));
+      if (lus !== nombre) throw new Error(`lecture ${source} : ${lus} entrées`);
+      meilleur = Math.min(meilleur, duree);
+    }
+    f[
+      `  lecture seule, ${source === "index" ? "ordre de l'index horodatage" : "ordre des clés (magasin)"}, meilleur de 3 (ms)`
+    ] = Math.round(meilleur);
+  }
+
   // The fingerprints alone on the page's thread, on the same texts.
   const textes = entrees.map((e) => texteChaine(e));
   const encodeur = new TextEncoder();
