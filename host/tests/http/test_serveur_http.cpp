@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client_brut.hpp"
+#include "http/limites_http.hpp"
 #include "http/serveur_http.hpp"
 
 namespace zobrix {
@@ -225,7 +226,9 @@ TEST(ServeurHttp, ArretFermeLEcoute) {
   ASSERT_EQ(test::echangerBrut(port, test::requeteHttp("GET", "/")).statut(), 200);
   const auto debut = std::chrono::steady_clock::now();
   serveur.arreter();
-  EXPECT_LT(std::chrono::steady_clock::now() - debut, 200ms);
+  // Stopping waits for the accept loop's short pause, never for a socket time-out (5 s); the
+  // margin is for a loaded machine, where the pause alone was seen at 380 ms.
+  EXPECT_LT(std::chrono::steady_clock::now() - debut, kDelaiSocketHttp / 2);
   EXPECT_FALSE(reseau::connecterTcp("127.0.0.1", port).ok());
 }
 

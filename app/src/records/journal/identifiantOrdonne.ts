@@ -38,24 +38,33 @@ function entierAleatoire64(): bigint {
   return octets.reduce((acc, o) => (acc << 8n) | BigInt(o), 0n);
 }
 
-/** A random v4 UUID that sorts after `precedent` (text order). */
+/** The smallest 122-bit value whose v4 UUID sorts after `texte`; undefined when none does. */
+function premiersBitsApres(texte: string): bigint | undefined {
+  if (FORME_UUID_V4.test(texte)) {
+    const suivant = bitsAleatoires(texte) + 1n;
+    return suivant <= MAXIMUM ? suivant : undefined;
+  }
+  // Any other text (an id written by hand): text order follows the bits, so search them.
+  if (uuidDepuisBits(MAXIMUM) <= texte) return undefined;
+  let bas = 0n;
+  let haut = MAXIMUM;
+  while (bas < haut) {
+    const milieu = (bas + haut) >> 1n;
+    if (uuidDepuisBits(milieu) > texte) haut = milieu;
+    else bas = milieu + 1n;
+  }
+  return bas;
+}
+
+/**
+ * A random v4 UUID that sorts after `precedent` (text order), drawn just above
+ * it so that almost all of the space stays free for the entries after it.
+ */
 export function uuidApres(precedent: string): string {
-  if (FORME_UUID_V4.test(precedent)) {
-    const base = bitsAleatoires(precedent);
-    const place = MAXIMUM - base;
-    if (place > 0n) {
-      const etendue = place < PAS_MAXIMUM ? place : PAS_MAXIMUM;
-      return uuidDepuisBits(base + 1n + (entierAleatoire64() % etendue));
-    }
-  }
-  // Not a v4 id (written by hand?): a random id above it, else one drawn from
-  // the top of the v4 space, which sorts after any id that leaves room there
-  // (a random id sorts after "ex-journal-manuel" only 1 time in 16).
-  for (let essai = 0; essai < 16; essai++) {
-    const candidat = nouvelUuid();
-    if (candidat > precedent) return candidat;
-  }
-  const duHaut = uuidDepuisBits(MAXIMUM - (entierAleatoire64() % PAS_MAXIMUM));
-  // No v4 id above it at all: best effort.
-  return duHaut > precedent ? duHaut : nouvelUuid();
+  const bas = premiersBitsApres(precedent);
+  // No v4 id sorts after it: best effort.
+  if (bas === undefined) return nouvelUuid();
+  const place = MAXIMUM - bas + 1n;
+  const etendue = place < PAS_MAXIMUM ? place : PAS_MAXIMUM;
+  return uuidDepuisBits(bas + (entierAleatoire64() % etendue));
 }
