@@ -92,8 +92,9 @@ struct DonneesWifi {
   std::string secret_sel;
   std::int64_t dernier_elagage_ms = 0;
 
-  // `tables` and `tombstones` as sent by the snapshot route, built at the first request after a
-  // change and shared by every answer of that revision.
+  // `tables` and `tombstones` as sent by the snapshot route, shared by every answer of that
+  // revision: prepared in the background after a full push, else built at the first request
+  // after a change. Only the current revision's is kept.
   std::shared_ptr<CorpsInstantane> corps_instantane;
 
   // Must follow every change of `tables` or `tombstones`.

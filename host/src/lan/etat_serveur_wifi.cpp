@@ -17,8 +17,22 @@ PlagePorts plagePortsWifi(std::uint16_t port_demande) {
   return {premier, dernier};
 }
 
+CopiesPush copiesDuPush(const json& instantane) {
+  CopiesPush copies;
+  if (!instantane.is_object()) return copies;
+  if (const auto t = instantane.find("tables"); t != instantane.end() && t->is_object()) {
+    copies.tables = std::make_shared<const json>(*t);
+  }
+  if (const auto t = instantane.find("tombstones"); t != instantane.end() && t->is_array()) {
+    copies.tombstones = std::make_shared<const json>(*t);
+  }
+  return copies;
+}
+
 EtatServeurWifi::EtatServeurWifi(const TableRessources& ressources, OptionsServeurWifi options)
-    : ressources_(ressources), options_(std::move(options)) {
+    : ressources_(ressources),
+      options_(std::move(options)),
+      preparateur_(options_.avant_preparation_instantane) {
   if (!options_.horloge) {
     options_.horloge = [] {
       using namespace std::chrono;
@@ -68,13 +82,26 @@ Resultat EtatServeurWifi::ecrireEtat(const std::optional<EcritureEtat>& ecriture
   return resultat;
 }
 
+std::shared_ptr<CorpsInstantane> EtatServeurWifi::corpsApresPush(CopiesPush copies) {
+  // The pushed tables are held as sent unless accepted changes were laid over them again.
+  if (!copies.tables || !donnees_.mutations.empty()) {
+    copies.tables = std::make_shared<const json>(donnees_.tables);
+  }
+  if (!copies.tombstones) copies.tombstones = std::make_shared<const json>(donnees_.tombstones);
+  donnees_.corps_instantane = std::make_shared<CorpsInstantane>(
+      donnees_.revision, std::move(copies.tables), std::move(copies.tombstones));
+  return donnees_.corps_instantane;
+}
+
 Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapshot_json) {
   if (port < 0 || port > 65535) {
     return Resultat::echec("Port Wi-Fi invalide : il doit être compris entre 0 et 65535.");
   }
   const std::lock_guard cycle(cycle_);
+  std::shared_ptr<CorpsInstantane> corps;
   {
     const json instantane = json::parse(snapshot_json, nullptr, /*allow_exceptions=*/false);
+    CopiesPush copies = instantane.is_discarded() ? CopiesPush{} : copiesDuPush(instantane);
     const std::lock_guard garde(verrou_);
     const bool premierInstantane = !donnees_.revisions.base_partielle;
     if (!instantane.is_discarded()) appliquerInstantane(donnees_, instantane);
@@ -86,7 +113,9 @@ Resultat EtatServeurWifi::demarrer(std::int64_t port, const std::string& snapsho
     if (premierInstantane && donnees_.revisions.base_partielle) {
       donnees_.revisions.base_partielle = donnees_.revision;
     }
+    if (!instantane.is_discarded()) corps = corpsApresPush(std::move(copies));
   }
+  if (corps) preparateur_.preparer(corps);
   if (actif_.load()) return Resultat::succes(statut());
 
   const PlagePorts plage = plagePortsWifi(static_cast<std::uint16_t>(port));
@@ -138,9 +167,17 @@ Resultat EtatServeurWifi::majSnapshot(const std::string& snapshot_json) {
   } catch (const json::parse_error& erreur) {
     return Resultat::echec(std::string("Snapshot JSON invalide : ") + erreur.what());
   }
-  const std::lock_guard garde(verrou_);
-  appliquerInstantane(donnees_, instantane);
-  return Resultat::succes(jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}}));
+  CopiesPush copies = copiesDuPush(instantane);
+  std::shared_ptr<CorpsInstantane> corps;
+  std::string reponse;
+  {
+    const std::lock_guard garde(verrou_);
+    appliquerInstantane(donnees_, instantane);
+    corps = corpsApresPush(std::move(copies));
+    reponse = jsonCompact(json{{"ok", true}, {"revision", donnees_.revision}});
+  }
+  preparateur_.preparer(corps);
+  return Resultat::succes(std::move(reponse));
 }
 
 Resultat EtatServeurWifi::majPartielleSnapshot(const std::string& changements_json) {

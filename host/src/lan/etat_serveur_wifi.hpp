@@ -28,6 +28,14 @@
 
 namespace zobrix {
 
+// Copies of the tables and tombstones of a full push, taken before the server's lock (null for
+// a part the push does not carry).
+struct CopiesPush {
+  std::shared_ptr<const json> tables;
+  std::shared_ptr<const json> tombstones;
+};
+CopiesPush copiesDuPush(const json& instantane);
+
 // What tests replace; every empty member takes the real one.
 struct OptionsServeurWifi {
   std::function<std::int64_t()> horloge;  // milliseconds since 1970
@@ -37,6 +45,8 @@ struct OptionsServeurWifi {
   std::filesystem::path dossier_dist = "../dist";
   // Where failures nobody asked for are reported (the state file's); stderr by default.
   std::function<void(const std::string& message)> journal;
+  // Runs on the preparing thread as it starts serialising a revision's snapshot body (tests).
+  std::function<void(std::uint64_t revision)> avant_preparation_instantane;
 };
 
 class EtatServeurWifi {
@@ -94,6 +104,10 @@ class EtatServeurWifi {
   // older than one already written is skipped (the newer one holds it). A failure is reported to
   // the journal and returned.
   Resultat ecrireEtat(const std::optional<EcritureEtat>& ecriture);
+  // After a full push has been applied (lock held): the new revision's snapshot body, made from
+  // `copies` (the push's parts copied before the lock) where they are what is now held, and kept
+  // as the current one; the caller hands it to preparateur_ once the lock is released.
+  std::shared_ptr<CorpsInstantane> corpsApresPush(CopiesPush copies);
 
   const TableRessources& ressources_;
   OptionsServeurWifi options_;
@@ -111,6 +125,9 @@ class EtatServeurWifi {
   std::mutex cycle_;
   std::thread ecouteur_;
   std::shared_ptr<SuiviConnexions> connexions_ = std::make_shared<SuiviConnexions>();
+
+  // Builds each full push's snapshot body ahead of the first phone that asks for it.
+  PreparateurInstantanes preparateur_;
 };
 
 // P..P+9 (up to 65534 when P is above 65525), P being 47820 when 0 is asked.

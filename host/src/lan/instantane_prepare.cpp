@@ -3,13 +3,28 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace zobrix {
 
 namespace {
 
 constexpr int kNiveauCompression = 6;
+
+std::atomic<std::uint64_t> serialisations_faites{0};
+std::atomic<std::uint64_t> compressions_faites{0};
+
+std::string serialiser(const json& tables, const json& tombstones) {
+  std::string texte = ",\"tables\":";
+  texte += jsonCompact(tables);
+  texte += ",\"tombstones\":";
+  texte += jsonCompact(tombstones);
+  texte += "}";
+  ++serialisations_faites;
+  return texte;
+}
 
 std::string enTetePetitBoutiste(std::uint32_t crc, std::uint64_t longueur) {
   std::string octets(8, '\0');
@@ -65,17 +80,81 @@ MorceauDeflate deflater(std::string_view octets) {
 }
 
 CorpsInstantane::CorpsInstantane(const json& tables, const json& tombstones) {
-  std::string texte = ",\"tables\":";
-  texte += jsonCompact(tables);
-  texte += ",\"tombstones\":";
-  texte += jsonCompact(tombstones);
-  texte += "}";
-  brut_ = std::make_shared<const std::string>(std::move(texte));
+  std::call_once(serialisation_, [&] {
+    brut_ = std::make_shared<const std::string>(serialiser(tables, tombstones));
+  });
+}
+
+CorpsInstantane::CorpsInstantane(std::uint64_t revision, std::shared_ptr<const json> tables,
+                                 std::shared_ptr<const json> tombstones)
+    : revision_(revision), tables_(std::move(tables)), tombstones_(std::move(tombstones)) {}
+
+const std::shared_ptr<const std::string>& CorpsInstantane::brut(
+    const std::function<void()>& avant) {
+  std::call_once(serialisation_, [&] {
+    if (avant) avant();
+    brut_ = std::make_shared<const std::string>(serialiser(*tables_, *tombstones_));
+    tables_.reset();
+    tombstones_.reset();
+  });
+  return brut_;
 }
 
 const MorceauDeflate& CorpsInstantane::compresse() {
-  std::call_once(compression_, [this] { compresse_ = deflater(*brut_); });
+  const std::shared_ptr<const std::string>& texte = brut();
+  std::call_once(compression_, [&] {
+    compresse_ = deflater(*texte);
+    ++compressions_faites;
+  });
   return compresse_;
+}
+
+std::uint64_t CorpsInstantane::serialisations() { return serialisations_faites.load(); }
+std::uint64_t CorpsInstantane::compressions() { return compressions_faites.load(); }
+
+PreparateurInstantanes::PreparateurInstantanes(
+    std::function<void(std::uint64_t)> avant_serialisation)
+    : avant_serialisation_(std::move(avant_serialisation)) {}
+
+PreparateurInstantanes::~PreparateurInstantanes() {
+  {
+    const std::lock_guard garde(verrou_);
+    arret_ = true;
+  }
+  signal_.notify_all();
+  if (fil_.joinable()) fil_.join();
+}
+
+void PreparateurInstantanes::preparer(const std::shared_ptr<CorpsInstantane>& corps) {
+  {
+    const std::lock_guard garde(verrou_);
+    suivant_ = corps;
+    if (!fil_.joinable()) fil_ = std::thread([this] { boucle(); });
+  }
+  signal_.notify_one();
+}
+
+void PreparateurInstantanes::boucle() {
+  for (;;) {
+    std::weak_ptr<CorpsInstantane> corps;
+    {
+      std::unique_lock garde(verrou_);
+      signal_.wait(garde, [this] { return arret_ || !suivant_.expired(); });
+      if (arret_) return;
+      corps = std::exchange(suivant_, {});
+    }
+    try {
+      if (auto tenu = corps.lock()) {
+        tenu->brut([&] {
+          if (avant_serialisation_) avant_serialisation_(tenu->revision());
+        });
+      }
+      if (auto tenu = corps.lock()) tenu->compresse();
+    } catch (const std::exception&) {
+      // Out of memory or zlib missing: the first request that needs the body meets the same
+      // failure and answers it as any other.
+    }
+  }
 }
 
 ReponseHttp reponseInstantane(std::string tete, CorpsInstantane& corps, bool gzip) {

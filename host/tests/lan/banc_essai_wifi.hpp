@@ -4,9 +4,11 @@
 // touches the network, a temporary folder for wifi_state.json, and a client on 127.0.0.1.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -81,6 +83,9 @@ class BancWifi {
     o.sonde = [](const std::string&, std::uint16_t) { return std::optional<std::string>{}; };
     o.dossier_donnees = [this] { return std::optional<std::filesystem::path>(dossier_); };
     o.dossier_dist = dossier_ / "dist";
+    o.avant_preparation_instantane = [this](std::uint64_t revision) {
+      if (avant_preparation) avant_preparation(revision);
+    };
     return o;
   }
 
@@ -124,6 +129,8 @@ class BancWifi {
   void garderDossier() { nettoyer_ = false; }
 
   std::atomic<std::int64_t> maintenant{1'760'000'000'000};
+  // Called on the server's preparing thread (set it before the first push).
+  std::function<void(std::uint64_t revision)> avant_preparation;
   std::uint16_t port = 0;
 
  private:
@@ -132,6 +139,27 @@ class BancWifi {
   bool nettoyer_ = true;
   std::unique_ptr<EtatServeurWifi> etat_;
 };
+
+// Inflates a gzip stream, checking its trailer and that nothing follows it.
+inline std::string decompresserGzip(const std::string& octets) {
+  z_stream flux{};
+  EXPECT_EQ(inflateInit2(&flux, 16 + MAX_WBITS), Z_OK);
+  std::string sortie;
+  char tampon[65536];
+  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
+  flux.avail_in = static_cast<uInt>(octets.size());
+  int etat = Z_OK;
+  while (etat == Z_OK) {
+    flux.next_out = reinterpret_cast<Bytef*>(tampon);
+    flux.avail_out = sizeof tampon;
+    etat = inflate(&flux, Z_NO_FLUSH);
+    sortie.append(tampon, sizeof tampon - flux.avail_out);
+  }
+  EXPECT_EQ(etat, Z_STREAM_END);  // the trailer's CRC and length were checked too
+  EXPECT_EQ(flux.avail_in, 0u);
+  inflateEnd(&flux);
+  return sortie;
+}
 
 // The fingerprint the fixture stores for a text: 64 hex digits, like a real PBKDF2 result.
 inline std::string empreinte(const std::string& texte) { return versHexa(sha256(texte)); }

@@ -1,6 +1,4 @@
 // Routes of an open session: session check, snapshot, changes.
-#include <zlib.h>
-
 #include "banc_essai_wifi.hpp"
 
 namespace zobrix::test {
@@ -102,26 +100,6 @@ TEST_F(DonneesWifiEssai, InstantaneDuCollaborateur) {
   const Reponse apres = banc.envoyer("GET", "/api/wifi/snapshot", "", jeton);
   EXPECT_EQ(apres.corps["revision"], 2);
   EXPECT_EQ(apres.corps["tables"]["chantiers_peinture"].size(), 2u);
-}
-
-std::string decompresserGzip(const std::string& octets) {
-  z_stream flux{};
-  EXPECT_EQ(inflateInit2(&flux, 16 + MAX_WBITS), Z_OK);
-  std::string sortie;
-  char tampon[65536];
-  flux.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(octets.data()));
-  flux.avail_in = static_cast<uInt>(octets.size());
-  int etat = Z_OK;
-  while (etat == Z_OK) {
-    flux.next_out = reinterpret_cast<Bytef*>(tampon);
-    flux.avail_out = sizeof tampon;
-    etat = inflate(&flux, Z_NO_FLUSH);
-    sortie.append(tampon, sizeof tampon - flux.avail_out);
-  }
-  EXPECT_EQ(etat, Z_STREAM_END);  // the trailer's CRC and length were checked too
-  EXPECT_EQ(flux.avail_in, 0u);
-  inflateEnd(&flux);
-  return sortie;
 }
 
 TEST_F(DonneesWifiEssai, RevisionDejaConnueEtCorpsCompresse) {
