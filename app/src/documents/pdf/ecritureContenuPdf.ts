@@ -6,6 +6,7 @@
 // bytes once, when the stream is finished or before binary data is appended: the
 // file is byte for byte the same.
 
+import type { Content } from "pdfmake/interfaces";
 import type { GenerateurPdf } from "./generateur";
 
 /** The parts of the writer's stream object that are replaced or read. */
@@ -38,6 +39,18 @@ function octetsBinaires(textes: string[], longueur: number, prototypeTampon: obj
   return octets;
 }
 
+/** A blank document (never finished): it gives the writer's classes; a text gives its font's too. */
+export function documentVierge(generateur: GenerateurPdf, contenu: Content[] = []): unknown {
+  return generateur.pdfMake
+    .createPdf(
+      { content: contenu, defaultStyle: { font: generateur.famille } },
+      undefined,
+      generateur.polices,
+      generateur.vfs,
+    )
+    .getStream();
+}
+
 export interface Acceleration {
   /** False when the writer does not have the expected shape: nothing changed. */
   accelere: boolean;
@@ -51,15 +64,7 @@ export function accelererEcritureContenu(generateur: GenerateurPdf): Acceleratio
   let prototypeFlux: (FluxObjet & { [ACCELERATION]?: Acceleration }) | undefined;
   let prototypeTampon: object | undefined;
   try {
-    // A blank document (never finished) gives the writer's classes.
-    const document = generateur.pdfMake
-      .createPdf(
-        { content: [], defaultStyle: { font: generateur.famille } },
-        undefined,
-        generateur.polices,
-        generateur.vfs,
-      )
-      .getStream() as unknown as { ref?: () => FluxObjet & EtatFlux };
+    const document = documentVierge(generateur) as { ref?: () => FluxObjet & EtatFlux };
     const essai = document.ref?.();
     if (!essai || !Array.isArray(essai.buffer)) return rien;
     const deja = (Object.getPrototypeOf(essai) as { [ACCELERATION]?: Acceleration })[ACCELERATION];

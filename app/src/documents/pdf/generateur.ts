@@ -5,7 +5,9 @@
 import type { TDocumentDefinitions, TFontDictionary } from "pdfmake/interfaces";
 import type { TCreatedPdf } from "pdfmake/build/pdfmake";
 import { octetsVersBase64 } from "../hote/encodage";
+import { memoriserCouleurs } from "./couleursPdf";
 import { accelererEcritureContenu } from "./ecritureContenuPdf";
+import { memoriserGlyphes } from "./glyphesPdf";
 
 interface ModulePdfMake {
   createPdf(
@@ -112,6 +114,8 @@ export function creerGenerateur(modulePdf: unknown, moduleVfs: unknown): Generat
   const vfs = ((moduleVfs as { default?: unknown }).default ?? moduleVfs) as Record<string, string>;
   const generateur = { pdfMake, vfs, ...choisirPolices(vfs) };
   accelererEcritureContenu(generateur);
+  memoriserCouleurs(generateur);
+  memoriserGlyphes(generateur);
   return generateur;
 }
 
