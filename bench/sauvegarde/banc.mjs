@@ -8,7 +8,9 @@
 // - export and restore at 10 000 records per module, with the refusal time of a wrong phrase;
 // - export and restore at 50 000 records per module, with the peak memory of the page's renderer
 //   process and of the host (VmHWM), each size in a fresh Chromium.
-//   node bench/sauvegarde/banc.mjs [--rapide] [--par-module=N]
+//   node bench/sauvegarde/banc.mjs [--rapide] [--par-module=N] [--plancher]
+//   (--plancher: only the restore's write, Dexie's ways beside raw IndexedDB requests, see
+//   page/plancher.ts, in this checkout's page)
 //   (--rapide: 60 000 rounds, 1 000 and 5 000 records; --par-module: that size only;
 //   ZOBRIX_BANC_AVANT=<checkout> [ZOBRIX_EXECUTABLE_AVANT=<host>]: that checkout measured first
 //   in the same run, see bench/commun/variantes.mjs)
@@ -116,6 +118,24 @@ const afficher = (figures) => {
 function median(valeurs) {
   const tries = [...valeurs].sort((a, b) => a - b);
   return tries[Math.floor(tries.length / 2)];
+}
+
+if (process.argv.includes("--plancher")) {
+  try {
+    for (const taille of TAILLES) {
+      const navigateur = await lancerChromium();
+      const page = await navigateur.newPage();
+      await page.goto(adresse);
+      await page.waitForFunction(() => typeof window.bancPlancher === "function");
+      const figures = await page.evaluate((n) => window.bancPlancher(n), taille);
+      await navigateur.close();
+      console.log(`\n— Écriture de la restauration, ${5 * taille} fiches, charge ${charge()}`);
+      afficher(figures);
+    }
+  } finally {
+    for (const variante of variantes) variante.fermer();
+  }
+  process.exit(0);
 }
 
 try {

@@ -7,6 +7,7 @@ import { exporterSauvegarde, restaurerSauvegarde } from "../../../app/src/docume
 import { verifierJournal } from "../../../app/src/records/journal";
 import { BaseLocale, utiliserBase } from "../../../app/src/records/store";
 import { remplirBase } from "../../commun/remplissage";
+import { bancPlancher } from "./plancher";
 
 type Figures = Record<string, number | string>;
 
@@ -100,10 +101,20 @@ declare global {
   interface Window {
     bancPbkdf2: typeof bancPbkdf2;
     bancSauvegarde: (parModule: number, mauvaisePhrase: boolean) => Promise<Figures>;
+    bancPlancher: (parModule: number) => Promise<Figures>;
   }
 }
 
 window.bancPbkdf2 = bancPbkdf2;
+window.bancPlancher = async (parModule) => {
+  const base = new BaseLocale(`banc-${nouvelUuid()}`);
+  await base.open();
+  await remplirBase(base, parModule);
+  const f = await bancPlancher(base, parModule);
+  base.close();
+  await BaseLocale.delete(base.name);
+  return f;
+};
 window.bancSauvegarde = (parModule, mauvaisePhrase) =>
   bancSauvegarde(
     parModule,

@@ -26,6 +26,9 @@ function sansIndice(valeur: unknown): unknown {
 
 function avecIndice(valeur: unknown): unknown {
   if (!estObjet(valeur)) return valeur;
+  // Usual case, the field absent: one copy (a bulk write copies every record).
+  if (!(CHAMP_INDICE_FORMATION in valeur))
+    return { ...valeur, [CHAMP_INDICE_FORMATION]: indiceFormation(valeur) };
   const { [CHAMP_INDICE_FORMATION]: _ancien, ...reste } = valeur;
   return { ...reste, [CHAMP_INDICE_FORMATION]: indiceFormation(valeur) };
 }
