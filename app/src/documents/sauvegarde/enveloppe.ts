@@ -34,26 +34,38 @@ export interface EnveloppeSauvegarde {
   donnees: Uint8Array;
 }
 
-/** Bytes per written piece: about 230 kB of text each. */
-const OCTETS_PAR_MORCEAU = 64 * 1024;
-const ZERO = 0x30;
-const VIRGULE = 0x2c;
+/** Bytes per written piece: about 0.9 MB of text each. */
+const OCTETS_PAR_MORCEAU = 256 * 1024;
 
-/** "n,n,…" of `octets` as ASCII bytes, written digit by digit (no string per number). */
-function listeNombres(octets: Uint8Array): Uint8Array {
+// For each byte value, its decimal digits followed by a comma as ASCII, packed
+// little-endian in 32 bits ("7," → 0x2c37), and how many of those bytes count.
+const CODES = new Uint32Array(256);
+const LONGUEURS = new Uint8Array(256);
+for (let v = 0; v < 256; v += 1) {
+  const texte = `${v},`;
+  for (let i = 0; i < texte.length; i += 1) CODES[v] |= texte.charCodeAt(i) << (8 * i);
+  LONGUEURS[v] = texte.length;
+}
+
+/**
+ * "n,n,…,n," of `octets` as ASCII bytes, each number and its comma written by one
+ * 32-bit store from the table (the bytes beyond its length are overwritten next).
+ */
+function nombresSuivisDeVirgules(octets: Uint8Array): Uint8Array {
   const texte = new Uint8Array(octets.length * 4);
+  const vue = new DataView(texte.buffer);
   let n = 0;
   for (let i = 0; i < octets.length; i += 1) {
     const v = octets[i];
-    if (i > 0) texte[n++] = VIRGULE;
-    if (v >= 100) texte[n++] = ZERO + Math.floor(v / 100);
-    if (v >= 10) texte[n++] = ZERO + (Math.floor(v / 10) % 10);
-    texte[n++] = ZERO + (v % 10);
+    vue.setUint32(n, CODES[v], true);
+    n += LONGUEURS[v];
   }
   return texte.subarray(0, n);
 }
 
-const texteAscii = (octets: Uint8Array) => new TextDecoder().decode(octets);
+/** "n,n,…" of `octets` as text (the short sequences). */
+const listeNombres = (octets: Uint8Array) =>
+  new TextDecoder().decode(nombresSuivisDeVirgules(octets)).slice(0, -1);
 
 /** The envelope as compact JSON, in pieces (text, then the data's numbers as bytes). */
 export function* ecrireEnveloppe(enveloppe: EnveloppeSauvegarde): Generator<string | Uint8Array> {
@@ -61,12 +73,12 @@ export function* ecrireEnveloppe(enveloppe: EnveloppeSauvegarde): Generator<stri
   yield (
     `{"version":${enveloppe.version},"algorithme":${JSON.stringify(enveloppe.algorithme)},` +
     `"kdf":${JSON.stringify(enveloppe.kdf)},"iterations":${enveloppe.iterations},` +
-    `"sel":[${texteAscii(listeNombres(sel))}],"iv":[${texteAscii(listeNombres(iv))}],` +
-    `"donnees":[`
+    `"sel":[${listeNombres(sel)}],"iv":[${listeNombres(iv)}],"donnees":[`
   );
   for (let debut = 0; debut < donnees.length; debut += OCTETS_PAR_MORCEAU) {
-    if (debut > 0) yield ",";
-    yield listeNombres(donnees.subarray(debut, debut + OCTETS_PAR_MORCEAU));
+    const texte = nombresSuivisDeVirgules(donnees.subarray(debut, debut + OCTETS_PAR_MORCEAU));
+    // The last number of the list takes no comma.
+    yield debut + OCTETS_PAR_MORCEAU >= donnees.length ? texte.subarray(0, -1) : texte;
   }
   yield "]}\n";
 }

@@ -83,6 +83,28 @@ describe("sealing and opening", () => {
     );
   });
 
+  it("writes every byte value, across pieces, as JSON.stringify does", () => {
+    // 0–255 in turn, then random bytes: several written pieces, the last one short.
+    const donnees = new Uint8Array(600_001);
+    crypto.getRandomValues(donnees.subarray(256, 65_792));
+    donnees.forEach((_, i) => i < 256 && (donnees[i] = i));
+    donnees.set(donnees.subarray(0, 65_792), 300_000);
+    for (const octets of [donnees, donnees.subarray(0, 16), donnees.subarray(0, 0)]) {
+      const enveloppe: EnveloppeSauvegarde = {
+        version: 1,
+        algorithme: "AES-256-GCM",
+        kdf: "PBKDF2-SHA-256",
+        iterations: 600000,
+        sel: donnees.subarray(240, 256),
+        iv: donnees.subarray(0, 12),
+        donnees: octets,
+      };
+      expect(texte(enveloppe)).toBe(
+        `${JSON.stringify({ ...enveloppe, sel: [...enveloppe.sel], iv: [...enveloppe.iv], donnees: [...octets] })}\n`,
+      );
+    }
+  });
+
   it("draws a new salt and vector for every file", async () => {
     const a = await chiffrerSauvegarde(contenu, PHRASE, ITERATIONS);
     const b = await chiffrerSauvegarde(contenu, PHRASE, ITERATIONS);

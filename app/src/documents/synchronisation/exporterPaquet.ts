@@ -1,14 +1,15 @@
 // Export of a sync package: every real record of the five modules and the
 // deletion list, read in one read-only transaction, written as "sync-pnt-<ms>.json".
+import Dexie from "dexie";
 import { octetsAleatoires } from "../../commun/aleatoire";
 import { maintenantIso, maintenantMs } from "../../commun/horloge";
 import { CatalogueModules, type ValeursFiche } from "../../records/catalogue";
 import {
   baseCourante,
+  lireFichesNatives,
   lireListeTombstones,
   messageEchecBase,
   type Resultat,
-  type Tombstone,
 } from "../../records/store";
 import { enregistrerFichierParMorceaux } from "../hote/enregistrementMorceaux";
 import { morceauxPaquet, nomFichierPaquet, TYPE_MIME_PAQUET, type ContenuPaquet } from "./paquet";
@@ -33,19 +34,18 @@ export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPa
   const base = baseCourante();
   try {
     const appareil = await identifiantAppareil();
-    const tablesFiches = CatalogueModules.map((m) => base.tableModule(m.table));
+    const noms = CatalogueModules.map((m) => m.table);
     const { tables, tombstones } = await base.transaction(
       "r",
-      [...tablesFiches, base.meta],
-      async () => {
-        const tables: Array<readonly [string, ValeursFiche[]]> = [];
-        for (const table of tablesFiches) {
-          const fiches = await table.toArray();
-          tables.push([table.name, fiches.filter((f) => f.est_formation !== true)]);
-        }
-        const tombstones: Tombstone[] = await lireListeTombstones(base);
-        return { tables, tombstones };
-      },
+      [...noms.map((nom) => base.tableModule(nom)), base.meta],
+      (transaction) =>
+        Dexie.Promise.all([
+          lireFichesNatives(transaction, noms, (f) => f.est_formation !== true),
+          lireListeTombstones(base),
+        ]).then(([fiches, tombstones]) => ({
+          tables: noms.map((nom, i) => [nom, fiches[i] as ValeursFiche[]] as const),
+          tombstones,
+        })),
     );
     return { ok: true, contenu: { appareil, genereLe: maintenantIso(), tables, tombstones } };
   } catch (erreur) {

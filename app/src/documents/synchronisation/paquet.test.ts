@@ -126,6 +126,23 @@ describe("morceauxPaquet", () => {
         [{ table: "chantiers_peinture", id: "z", deleted_at: "t", deleted_by: "u" }],
       ),
     ],
+    [
+      "lists longer than one written lot",
+      contenu(
+        [
+          [
+            "chantiers_peinture",
+            Array.from({ length: 1201 }, (_, i) => ({ id: `f${i}`, l: [i, { n: "« é »" }] })),
+          ],
+        ],
+        Array.from({ length: 501 }, (_, i) => ({
+          table: "chantiers_peinture",
+          id: `z${i}`,
+          deleted_at: "t",
+          deleted_by: "u",
+        })),
+      ),
+    ],
   ])("writes the two-space-indented JSON (%s), in pieces", (_cas, c) => {
     expect([...morceauxPaquet(c)].join("")).toBe(attendu(c));
     const petits = [...morceauxPaquet(c, 40)];

@@ -68,10 +68,24 @@ export interface ContenuPaquet {
 }
 
 const TAILLE_MORCEAU = 1 << 20;
+const ELEMENTS_PAR_LOT = 500;
 
-/** `JSON.stringify(valeur, null, 2)` for a value nested `niveau` levels deep. */
-const indente = (valeur: unknown, niveau: number): string =>
-  JSON.stringify(valeur, null, 2).replace(/\n/g, `\n${"  ".repeat(niveau)}`);
+/**
+ * Elements of a list nested `niveau` levels deep, as `JSON.stringify(…, null, 2)`
+ * writes them there (each after its line break and indentation, separated by
+ * commas): one native call per lot, the list wrapped in `niveau` objects so that
+ * the native indentation is already the right one, then cut out of the wrapping.
+ */
+function elementsIndentes(elements: readonly unknown[], niveau: number): string {
+  let enveloppe: unknown = elements;
+  let fin = `\n${"  ".repeat(niveau)}]`;
+  for (let k = niveau - 1; k >= 0; k -= 1) {
+    enveloppe = { "": enveloppe };
+    fin += `\n${"  ".repeat(k)}}`;
+  }
+  const texte = JSON.stringify(enveloppe, null, 2);
+  return texte.slice(texte.indexOf("[") + 1, texte.length - fin.length);
+}
 
 /**
  * The package text in pieces of about 1 MiB, so that a large package never has to
@@ -92,9 +106,10 @@ export function* morceauxPaquet(
   /** A list nested `niveau` levels deep, its elements one level further. */
   function* liste(elements: readonly unknown[], niveau: number) {
     if (elements.length === 0) return yield* pousser("[]");
-    const retrait = `\n${"  ".repeat(niveau + 1)}`;
-    for (let i = 0; i < elements.length; i += 1)
-      yield* pousser(`${i === 0 ? "[" : ","}${retrait}${indente(elements[i], niveau + 1)}`);
+    for (let debut = 0; debut < elements.length; debut += ELEMENTS_PAR_LOT) {
+      const lot = elements.slice(debut, debut + ELEMENTS_PAR_LOT);
+      yield* pousser((debut === 0 ? "[" : ",") + elementsIndentes(lot, niveau));
+    }
     yield* pousser(`\n${"  ".repeat(niveau)}]`);
   }
   yield* pousser(

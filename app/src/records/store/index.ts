@@ -83,11 +83,14 @@ export { restaurerTables } from "./restaurer";
  * Both count on an index (`indice_formation`, derived from `est_formation` by the
  * store on every write and never returned by a read): no record is read.
  * lireTablesModules() → { tables }: table name → all its records, one read-only transaction.
+ * lireFichesNatives(transaction, tables, garder?) → each table's records, inside a
+ * transaction of the caller's (whole-store exports that read other tables too).
  */
 export {
   compterFichesParMode,
   compterFichesReelles,
   lireFiches,
+  lireFichesNatives,
   lireTablesModules,
 } from "./lecture";
 

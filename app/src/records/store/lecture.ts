@@ -1,4 +1,5 @@
 // Reading module tables: they are read whole and filtered in memory by callers.
+import Dexie, { type Transaction } from "dexie";
 import { CatalogueModules, estTableModule } from "../catalogue";
 import type { DefinitionModule } from "../catalogue";
 import { baseCourante } from "./base";
@@ -18,6 +19,43 @@ export async function lireFiches(table: string): Promise<Resultat<{ fiches: Fich
 }
 
 /**
+ * Every record of the module tables `tables` (all in `transaction`'s scope), as
+ * Dexie's `toArray()` returns them, for whole-store exports. Every request is
+ * sent at once on the native stores, so the browser reads the next table while
+ * the page decodes the previous one; the store's internal field is removed in
+ * the same pass that `garder` filters (a record it refuses is left out).
+ */
+export function lireFichesNatives(
+  transaction: Transaction,
+  tables: readonly string[],
+  garder?: (fiche: FicheModule) => boolean,
+): Promise<FicheModule[][]> {
+  const natif = transaction.idbtrans;
+  return Dexie.Promise.all(
+    tables.map(
+      (table) =>
+        new Dexie.Promise<FicheModule[]>((resoudre, rejeter) => {
+          const requete = natif.objectStore(table).getAll();
+          requete.onsuccess = () => resoudre(sansChampInterne(requete.result, garder));
+          requete.onerror = () => rejeter(requete.error);
+        }),
+    ),
+  );
+}
+
+function sansChampInterne(
+  lues: Record<string, unknown>[],
+  garder?: (fiche: FicheModule) => boolean,
+): FicheModule[] {
+  const fiches: FicheModule[] = [];
+  for (const fiche of lues) {
+    if (CHAMP_INDICE_FORMATION in fiche) delete fiche[CHAMP_INDICE_FORMATION];
+    if (!garder || garder(fiche as FicheModule)) fiches.push(fiche as FicheModule);
+  }
+  return fiches;
+}
+
+/**
  * Every record of the five module tables, table name → records, read in one
  * read-only transaction: one consistent state even while the LAN exchange writes.
  */
@@ -25,18 +63,15 @@ export async function lireTablesModules(): Promise<
   Resultat<{ tables: Record<string, FicheModule[]> }>
 > {
   const base = baseCourante();
+  const noms = CatalogueModules.map((m) => m.table);
   try {
-    const tables = await base.transaction(
+    const lues = await base.transaction(
       "r",
-      CatalogueModules.map((m) => base.tableModule(m.table)),
-      async () => {
-        const lues: Record<string, FicheModule[]> = {};
-        for (const module of CatalogueModules) {
-          lues[module.table] = await base.tableModule(module.table).toArray();
-        }
-        return lues;
-      },
+      noms.map((nom) => base.tableModule(nom)),
+      (transaction) => lireFichesNatives(transaction, noms),
     );
+    const tables: Record<string, FicheModule[]> = {};
+    noms.forEach((nom, i) => (tables[nom] = lues[i]));
     return { ok: true, tables };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Lecture des fiches", erreur) };
