@@ -2,8 +2,7 @@
 // empty states and the wide or compact table.
 import type { ComponentChildren } from "preact";
 import { useMemo } from "preact/hooks";
-import type { ValeursFiche } from "../../records/catalogue/types";
-import { ligneEntete } from "./affichage";
+import { fichesDesLignes, ligneEntete } from "./affichage";
 import { CartesIndicateurs } from "./CartesIndicateurs";
 import type { ProprietesTable } from "./proprietesTable";
 import { FILTRE_TOUS } from "./recherche";
@@ -37,8 +36,7 @@ export interface ProprietesListe extends ProprietesTable {
 
 export function ListeModule(props: ProprietesListe) {
   const { module } = props;
-  // Computed once per shown list, not on every render of the screen.
-  const affichees: ValeursFiche[] = useMemo(() => props.lignes.map((l) => l.fiche), [props.lignes]);
+  const affichees = fichesDesLignes(props.lignes);
   const entete = useMemo(
     () => ligneEntete(affichees, props.peutEcrire),
     [affichees, props.peutEcrire],

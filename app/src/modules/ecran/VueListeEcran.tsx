@@ -1,11 +1,11 @@
 // The module screen's list view: the list with its tools, the alignment toolbar and the
 // selection, wired to the list state and the document actions.
-import { useMemo } from "preact/hooks";
 import { BarreAlignement } from "../../documents";
 import type { DefinitionModule, ValeursFiche } from "../../records/catalogue/types";
 import type { DroitsRole } from "../../records/roles";
 import { OutilsCsv } from "../csv/OutilsCsv";
 import type { CsvModule } from "../csv/useCsvModule";
+import { fichesDesLignes } from "./affichage";
 import { ListeModule } from "./ListeModule";
 import { OutilsListe } from "./OutilsListe";
 import { idFiche } from "./proprietesTable";
@@ -34,8 +34,7 @@ export function VueListeEcran(props: {
 }) {
   const { module, liste, documents, telephone } = props;
   const { selection } = props.selection;
-  // Once per shown list, not on every keystroke's render of the screen.
-  const fichesAffichees = useMemo(() => liste.affichees.map((l) => l.fiche), [liste.affichees]);
+  const fichesAffichees = fichesDesLignes(liste.affichees);
   if (liste.echecLecture) {
     return (
       <p class="etat-liste" role="alert">

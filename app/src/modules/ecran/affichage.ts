@@ -1,7 +1,7 @@
 // Display rules of a module list: status colours, record labels, header line,
 // the records the key figures see, and the totals of the compact table.
 import type { ValeursFiche } from "../../records/catalogue/types";
-import { texteValeur } from "./recherche";
+import { texteValeur, type FicheIndexee } from "./recherche";
 
 export type CouleurStatut = "vert" | "orange" | "rouge" | "gris";
 
@@ -56,6 +56,21 @@ export function libelleFiche(fiche: ValeursFiche): string {
 
 export function estExemple(fiche: ValeursFiche): boolean {
   return fiche.est_exemple === true;
+}
+
+const fichesParListe = new WeakMap<readonly FicheIndexee[], readonly ValeursFiche[]>();
+
+/**
+ * The records of a shown list. The list filter gives back the same array for a search
+ * made again (erasing a letter, going back to a filter), so each list is mapped once.
+ */
+export function fichesDesLignes(lignes: readonly FicheIndexee[]): readonly ValeursFiche[] {
+  let fiches = fichesParListe.get(lignes);
+  if (!fiches) {
+    fiches = lignes.map((l) => l.fiche);
+    fichesParListe.set(lignes, fiches);
+  }
+  return fiches;
 }
 
 /** Records the key figures receive: the shown ones without examples, unless only examples are shown. */
