@@ -48,6 +48,14 @@ describe("liste d'un module", () => {
     fireEvent.input(screen.getByTestId("recherche-module1"), { target: { value: "horizon" } });
     await waitFor(() => expect(entete()).toBe("1 élément (exemples)"));
     expect(cartes()).toEqual(["1\u00a0064\u00a0000 FCFA", "464\u00a0000 FCFA", "0", "1"]);
+
+    // A search made again gives back its kept list: the figures are that list's.
+    fireEvent.input(screen.getByTestId("recherche-module1"), { target: { value: "" } });
+    await waitFor(() => expect(entete()).toBe("4 éléments"));
+    expect(cartes()).toEqual(["100\u00a0000 FCFA", "40\u00a0000 FCFA", "1", "1"]);
+    fireEvent.input(screen.getByTestId("recherche-module1"), { target: { value: "horizon" } });
+    await waitFor(() => expect(entete()).toBe("1 élément (exemples)"));
+    expect(cartes()).toEqual(["1\u00a0064\u00a0000 FCFA", "464\u00a0000 FCFA", "0", "1"]);
   });
 
   it("garde la sélection à travers les filtres et supprime tous les éléments choisis", async () => {
