@@ -165,9 +165,10 @@ ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::strin
   if (session.premiere_revision_complete == 0)
     session.premiere_revision_complete = donnees.revision;
   ResultatApi resultat;
+  // ASCII like the bulk, so that the whole answer is.
   resultat.reponse.corps = "{\"ok\":true,\"revision\":" + std::to_string(donnees.revision) +
-                           ",\"structure\":" + jsonCompact(donnees.structure) +
-                           ",\"compte\":" + jsonCompact(comptePublic(*verification.compte));
+                           ",\"structure\":" + jsonCompactAscii(donnees.structure) +
+                           ",\"compte\":" + jsonCompactAscii(comptePublic(*verification.compte));
   resultat.instantane = donnees.corps_instantane;
   return resultat;
 }

@@ -16,11 +16,12 @@ constexpr int kNiveauCompression = 6;
 std::atomic<std::uint64_t> serialisations_faites{0};
 std::atomic<std::uint64_t> compressions_faites{0};
 
+// ASCII only: the phone that reads it decodes it several times faster.
 std::string serialiser(const json& tables, const json& tombstones) {
   std::string texte = ",\"tables\":";
-  texte += jsonCompact(tables);
+  texte += jsonCompactAscii(tables);
   texte += ",\"tombstones\":";
-  texte += jsonCompact(tombstones);
+  texte += jsonCompactAscii(tombstones);
   texte += "}";
   ++serialisations_faites;
   return texte;

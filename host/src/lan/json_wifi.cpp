@@ -68,6 +68,10 @@ std::string jsonCompact(const json& valeur) {
   return valeur.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
+std::string jsonCompactAscii(const json& valeur) {
+  return valeur.dump(-1, ' ', true, json::error_handler_t::replace);
+}
+
 ReponseHttp repondreJson(int statut, const json& valeur) {
   return ReponseHttp{statut, std::string(kTypeJson), jsonCompact(valeur), {}, {}};
 }

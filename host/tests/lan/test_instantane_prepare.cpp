@@ -1,5 +1,6 @@
 // The full snapshot answer prepared in the background after a full push: one build per revision,
 // shared with the requests that arrive meanwhile, the newest revision first.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -104,6 +105,12 @@ TEST_F(PreparationInstantaneEssai, UneDemandePendantLaPreparationAttendCetteCons
   const std::string attendu = corpsAttendu();
   ASSERT_GE(brut.corps().size(), attendu.size());
   EXPECT_EQ(brut.corps().substr(brut.corps().size() - attendu.size()), attendu);
+  // Pure ASCII, accents escaped, the same texts once parsed.
+  EXPECT_TRUE(std::all_of(brut.corps().begin(), brut.corps().end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+  const json reponse = json::parse(brut.corps());
+  EXPECT_EQ(reponse["tables"]["chantiers_peinture"][0]["nom_client"], "Ouédraogo");
+  EXPECT_EQ(reponse["structure"]["nomOrganisme"], "Peintures Kaboré");
 }
 
 TEST_F(PreparationInstantaneEssai, ChangementsAcceptesRemisSurLEnvoiComplet) {
