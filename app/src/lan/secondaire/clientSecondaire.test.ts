@@ -103,6 +103,31 @@ describe("log-in and the session token", () => {
     }
   });
 
+  it("the snapshot the page's early script asked for is read, not asked again", async () => {
+    await connecter(banc, "awa");
+    const jeton = lireJetonWifi();
+    for (const [jetonAnticipe, attendues] of [
+      [jeton, 1],
+      ["jeton-d-une-autre-session", 2],
+    ] as const) {
+      banc.serveur.journal = [];
+      window.zobrixInstantaneAnticipe = {
+        jeton: jetonAnticipe,
+        reponse: banc.serveur.recuperer("/api/wifi/snapshot", {
+          headers: { Authorization: `Bearer ${jetonAnticipe}` },
+        }),
+      };
+      prechargerInstantane(true, banc.serveur.recuperer);
+      expect(window.zobrixInstantaneAnticipe).toBeUndefined();
+      const repris = nouveauBanc(banc.serveur, banc.stockage).client;
+      expect(await repris.reprendre()).toBe("reprise");
+      expect(repris.etat().tables[TABLE]).toHaveLength(1);
+      expect(banc.serveur.journal.filter((r) => r.chemin === "/api/wifi/snapshot")).toHaveLength(
+        attendues,
+      );
+    }
+  });
+
   it("a replayed log-in proof is refused: the challenge is single use", async () => {
     await connecter(banc, "awa");
     const login = banc.serveur.journal.find((r) => r.chemin === "/api/wifi/login")!;

@@ -6,10 +6,23 @@ import { lireInstantane, type Recuperer, type ReponseInstantane } from "./transp
 
 let enCours: { jeton: string; reponse: Promise<ReponseInstantane> } | null = null;
 
-/** Starts the snapshot request of a marked page with a stored session token. */
+declare global {
+  interface Window {
+    /** The request the page's small early script (public/prechargement-wifi.js) started. */
+    zobrixInstantaneAnticipe?: { jeton: string; reponse: Promise<Response> };
+  }
+}
+
+/**
+ * Starts the snapshot request of a marked page with a stored session token, or takes the one
+ * the page's early script started for that token (before the bundle had loaded).
+ */
 export function prechargerInstantane(marqueurPresent: boolean, recuperer: Recuperer): void {
   const jeton = lireJetonWifi();
-  enCours = marqueurPresent && jeton ? { jeton, reponse: lireInstantane(recuperer, jeton) } : null;
+  const anticipe = window.zobrixInstantaneAnticipe;
+  window.zobrixInstantaneAnticipe = undefined;
+  const source: Recuperer = anticipe?.jeton === jeton ? () => anticipe.reponse : recuperer;
+  enCours = marqueurPresent && jeton ? { jeton, reponse: lireInstantane(source, jeton) } : null;
 }
 
 /** The answer started for `jeton`, handed out once; null when none was started for it. */
