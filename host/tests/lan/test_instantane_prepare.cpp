@@ -106,7 +106,8 @@ TEST_F(PreparationInstantaneEssai, UneDemandePendantLaPreparationAttendCetteCons
   ASSERT_GE(brut.corps().size(), attendu.size());
   EXPECT_EQ(brut.corps().substr(brut.corps().size() - attendu.size()), attendu);
   // Pure ASCII, accents escaped, the same texts once parsed.
-  EXPECT_TRUE(std::all_of(brut.corps().begin(), brut.corps().end(),
+  const std::string corps = brut.corps();  // a copy: both iterators must come from one string
+  EXPECT_TRUE(std::all_of(corps.begin(), corps.end(),
                           [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
   const json reponse = json::parse(brut.corps());
   EXPECT_EQ(reponse["tables"]["chantiers_peinture"][0]["nom_client"], "Ouédraogo");
