@@ -55,14 +55,13 @@ export async function restaurerTables(
       "rw",
       [...presentes.map((m) => base.tableModule(m.table)), base.parametres, base.journal],
       async () => {
-        // Every table is emptied first (one wait), then all are written at once: the page
-        // prepares one table's records while the browser writes another's, instead of
-        // waiting for each table in turn.
-        const tables = presentes.map((m) => base.tableModule(m.table));
-        await Promise.all(tables.map((table) => table.clear()));
-        await Promise.all(
-          tables.map((table) => table.bulkPut(donnees[table.name] as FicheModule[])),
-        );
+        // Table after table: writing all of them at once was slower on a quiet machine
+        // (restore of 50 000 records ×1.2–1.3, same run), the browser's store being the cost.
+        for (const module of presentes) {
+          const table = base.tableModule(module.table);
+          await table.clear();
+          await table.bulkPut(donnees[module.table] as FicheModule[]);
+        }
         if (structure) await base.parametres.put({ cle: CLE_STRUCTURE, valeur: structure });
         await ecrireEntreeJournal(
           base,
