@@ -4,7 +4,12 @@
 // always gives the same operators, so they are recorded the first time and written
 // again as text afterwards: the file is byte for byte the same.
 
-import { documentVierge, type Acceleration } from "./ecritureContenuPdf";
+import {
+  documentVierge,
+  noterAcceleration,
+  SANS_ACCELERATION,
+  type Acceleration,
+} from "./ecritureContenuPdf";
 import type { GenerateurPdf } from "./generateur";
 
 /** The part of the writer's document that is replaced or used. */
@@ -27,18 +32,17 @@ function prototypeCouleurs(document: object): Prototype | undefined {
 
 /** Remembers the colour operators of every document the generator's writer makes (once per writer). */
 export function memoriserCouleurs(generateur: GenerateurPdf): Acceleration {
-  const rien: Acceleration = { accelere: false, retablir: () => {} };
   let prototype: Prototype | undefined;
   try {
     const document = documentVierge(generateur);
     if (typeof document === "object" && document) prototype = prototypeCouleurs(document);
   } catch {
-    return rien;
+    return SANS_ACCELERATION;
   }
-  if (!prototype || typeof prototype.addContent !== "function") return rien;
+  if (!prototype || typeof prototype.addContent !== "function") return SANS_ACCELERATION;
   if (prototype[MEMOIRE]) return prototype[MEMOIRE];
   const origine = prototype._setColorCore;
-  if (typeof origine !== "function") return rien;
+  if (typeof origine !== "function") return SANS_ACCELERATION;
   const proto = prototype;
   // Fill and stroke give different operators: "F#abc" / "S#abc".
   const memoire = new Map<string, string[]>();
@@ -75,13 +79,7 @@ export function memoriserCouleurs(generateur: GenerateurPdf): Acceleration {
     for (const texte of textes) this.addContent(texte);
     return true;
   };
-  const acceleration: Acceleration = {
-    accelere: true,
-    retablir: () => {
-      proto._setColorCore = origine;
-      delete proto[MEMOIRE];
-    },
-  };
-  proto[MEMOIRE] = acceleration;
-  return acceleration;
+  return noterAcceleration(proto, MEMOIRE, () => {
+    proto._setColorCore = origine;
+  });
 }

@@ -58,27 +58,50 @@ export interface Acceleration {
   retablir(): void;
 }
 
+/** What a speed-up answers when the library does not have the expected shape. */
+export const SANS_ACCELERATION: Acceleration = { accelere: false, retablir: () => {} };
+
+/**
+ * Records on `cible` (a prototype of the library) the handle of the speed-up just put
+ * in place, so that a second call gives the same one; `retablir` puts the library back.
+ */
+export function noterAcceleration<C extends object>(
+  cible: C,
+  cle: symbol,
+  retablir: () => void,
+): Acceleration {
+  const acceleration: Acceleration = {
+    accelere: true,
+    retablir: () => {
+      retablir();
+      delete (cible as Record<symbol, unknown>)[cle];
+    },
+  };
+  (cible as Record<symbol, unknown>)[cle] = acceleration;
+  return acceleration;
+}
+
 /** Speeds up the content streams of every document the generator's writer makes (once per writer). */
 export function accelererEcritureContenu(generateur: GenerateurPdf): Acceleration {
-  const rien: Acceleration = { accelere: false, retablir: () => {} };
   let prototypeFlux: (FluxObjet & { [ACCELERATION]?: Acceleration }) | undefined;
   let prototypeTampon: object | undefined;
   try {
     const document = documentVierge(generateur) as { ref?: () => FluxObjet & EtatFlux };
     const essai = document.ref?.();
-    if (!essai || !Array.isArray(essai.buffer)) return rien;
+    if (!essai || !Array.isArray(essai.buffer)) return SANS_ACCELERATION;
     const deja = (Object.getPrototypeOf(essai) as { [ACCELERATION]?: Acceleration })[ACCELERATION];
     if (deja) return deja;
     essai.write("0");
-    if (!(essai.buffer[0] instanceof Uint8Array)) return rien;
+    if (!(essai.buffer[0] instanceof Uint8Array)) return SANS_ACCELERATION;
     prototypeTampon = Object.getPrototypeOf(essai.buffer[0]) as object;
     prototypeFlux = Object.getPrototypeOf(essai) as FluxObjet;
   } catch {
-    return rien;
+    return SANS_ACCELERATION;
   }
   const flux = prototypeFlux;
   const tampon = prototypeTampon;
-  if (typeof flux.write !== "function" || typeof flux.finalize !== "function") return rien;
+  if (typeof flux.write !== "function" || typeof flux.finalize !== "function")
+    return SANS_ACCELERATION;
   const ecrireOrigine = flux.write;
   const finaliserOrigine = flux.finalize;
 
@@ -108,14 +131,8 @@ export function accelererEcritureContenu(generateur: GenerateurPdf): Acceleratio
     viderTextes(this);
     return finaliserOrigine.call(this);
   };
-  const acceleration: Acceleration = {
-    accelere: true,
-    retablir: () => {
-      flux.write = ecrireOrigine;
-      flux.finalize = finaliserOrigine;
-      delete flux[ACCELERATION];
-    },
-  };
-  flux[ACCELERATION] = acceleration;
-  return acceleration;
+  return noterAcceleration(flux, ACCELERATION, () => {
+    flux.write = ecrireOrigine;
+    flux.finalize = finaliserOrigine;
+  });
 }

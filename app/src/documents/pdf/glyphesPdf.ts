@@ -5,7 +5,12 @@
 // linear search through font tables. A table never changes once read, so each
 // answer is kept per (table, glyph): the shapes, hence the file, are the same.
 
-import { documentVierge, type Acceleration } from "./ecritureContenuPdf";
+import {
+  documentVierge,
+  noterAcceleration,
+  SANS_ACCELERATION,
+  type Acceleration,
+} from "./ecritureContenuPdf";
 import type { GenerateurPdf } from "./generateur";
 
 type Recherche = (this: Processeur, a: unknown, b: unknown) => unknown;
@@ -55,14 +60,13 @@ function memoire() {
 
 /** Remembers the glyph look-ups of the generator's text shaping (once per shaping library). */
 export function memoriserGlyphes(generateur: GenerateurPdf): Acceleration {
-  const rien: Acceleration = { accelere: false, retablir: () => {} };
   let prototype: Prototype | undefined;
   try {
     prototype = prototypeProcesseur(documentVierge(generateur, ["A"]));
   } catch {
-    return rien;
+    return SANS_ACCELERATION;
   }
-  if (!prototype) return rien;
+  if (!prototype) return SANS_ACCELERATION;
   if (prototype[MEMOIRE]) return prototype[MEMOIRE];
   const proto = prototype;
   const couverture = proto.coverageIndex;
@@ -77,14 +81,8 @@ export function memoriserGlyphes(generateur: GenerateurPdf): Acceleration {
   proto.getClassID = function (this: Processeur, glyphe: unknown, table: unknown) {
     return classes(table, glyphe, () => classe.call(this, glyphe, table));
   };
-  const acceleration: Acceleration = {
-    accelere: true,
-    retablir: () => {
-      proto.coverageIndex = couverture;
-      proto.getClassID = classe;
-      delete proto[MEMOIRE];
-    },
-  };
-  proto[MEMOIRE] = acceleration;
-  return acceleration;
+  return noterAcceleration(proto, MEMOIRE, () => {
+    proto.coverageIndex = couverture;
+    proto.getClassID = classe;
+  });
 }
