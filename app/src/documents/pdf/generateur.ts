@@ -5,6 +5,11 @@
 import type { TDocumentDefinitions, TFontDictionary } from "pdfmake/interfaces";
 import type { TCreatedPdf } from "pdfmake/build/pdfmake";
 import { octetsVersBase64 } from "../hote/encodage";
+import {
+  compresserFluxPdf,
+  compressionNativeDisponible,
+  joindreOctets,
+} from "./compressionFluxPdf";
 import { memoriserCouleurs } from "./couleursPdf";
 import { accelererEcritureContenu } from "./ecritureContenuPdf";
 import { memoriserGlyphes } from "./glyphesPdf";
@@ -82,9 +87,28 @@ export function chargerGenerateurPdf(): Promise<GenerateurPdf> {
   return chargement;
 }
 
-/** Bytes of a definition. Built synchronously so a refused definition throws here
- * (the callback API of the generator loses such errors as unhandled rejections). */
-function rendreOctets(
+/** Bytes of a definition, its streams deflated natively when the platform can
+ * (see compressionFluxPdf.ts), else by the generator itself. */
+async function rendreOctets(
+  generateur: GenerateurPdf,
+  definition: TDocumentDefinitions,
+): Promise<Uint8Array> {
+  if (definition.compress === false || !compressionNativeDisponible())
+    return rendreOctetsBruts(generateur, definition);
+  const brut = await rendreOctetsBruts(generateur, { ...definition, compress: false });
+  try {
+    return await compresserFluxPdf(brut);
+  } catch {
+    // The generator changes the definition while it works, so it cannot make the file
+    // again: the uncompressed file is a valid one, only larger.
+    return brut;
+  }
+}
+
+/** Bytes of a definition as the generator writes them. Built synchronously so a refused
+ * definition throws here (the callback API of the generator loses such errors as
+ * unhandled rejections). */
+function rendreOctetsBruts(
   generateur: GenerateurPdf,
   definition: TDocumentDefinitions,
 ): Promise<Uint8Array> {
@@ -95,15 +119,7 @@ function rendreOctets(
     const morceaux: Uint8Array[] = [];
     flux.on("data", (morceau: Uint8Array) => morceaux.push(morceau));
     flux.on("error", rejeter);
-    flux.on("end", () => {
-      const octets = new Uint8Array(morceaux.reduce((somme, m) => somme + m.length, 0));
-      let position = 0;
-      for (const morceau of morceaux) {
-        octets.set(morceau, position);
-        position += morceau.length;
-      }
-      resoudre(octets);
-    });
+    flux.on("end", () => resoudre(joindreOctets(morceaux)));
     flux.end();
   });
 }
