@@ -117,9 +117,12 @@ async function defilement(pas: number, images: number) {
   const travaux: number[] = [];
   window.scrollTo(0, 0);
   let precedent = await new Promise<number>((fin) => requestAnimationFrame(fin));
+  // A page shorter than the frames ask for starts again from the top.
+  const bas = document.documentElement.scrollHeight - window.innerHeight;
   for (let i = 0; i < images; i++) {
     const debut = performance.now();
-    window.scrollTo(0, window.scrollY + pas);
+    const cible = window.scrollY + pas;
+    window.scrollTo(0, cible > bas ? cible - bas : cible);
     window.dispatchEvent(new Event("scroll"));
     const t = await new Promise<number>((fin) => requestAnimationFrame(fin));
     travaux.push(performance.now() - debut);
@@ -132,6 +135,28 @@ async function defilement(pas: number, images: number) {
     travailP95: quantile(travaux, 0.95),
     lignesRendues: document.querySelectorAll(".table-module tbody tr").length,
   };
+}
+
+/**
+ * What the browser alone needs to scroll this table: the rows now shown, copied as static
+ * markup (the screen unmounted, so no script runs) to `lignes` rows, then scrolled by the
+ * same step. Run last: it replaces the screen.
+ */
+async function plancher(pas: number, images: number, lignes: number) {
+  window.scrollTo(0, 0);
+  await new Promise((fin) => requestAnimationFrame(fin));
+  const racine = document.getElementById("root")!;
+  const balisage = racine.innerHTML;
+  render(null, racine);
+  racine.innerHTML = balisage;
+  const corps = racine.querySelector<HTMLTableSectionElement>(".table-module tbody")!;
+  const modeles = Array.from(corps.querySelectorAll("tr:not([aria-hidden])"));
+  corps.replaceChildren();
+  const morceau = document.createDocumentFragment();
+  for (let i = 0; i < lignes; i++) morceau.append(modeles[i % modeles.length].cloneNode(true));
+  corps.append(morceau);
+  const resultat = await defilement(pas, images);
+  return { ...resultat, lignesRendues: corps.rows.length };
 }
 
 /** The same search steps on the pure rules alone (no rendering): what the rules cost. */
@@ -168,7 +193,7 @@ async function calculSeul(): Promise<{
 
 declare global {
   interface Window {
-    bancModule: Record<string, () => Promise<unknown>>;
+    bancModule: Record<string, (...parametres: never[]) => Promise<unknown>>;
   }
 }
 window.bancModule = {
@@ -178,4 +203,6 @@ window.bancModule = {
   frappes,
   changementsTri,
   defilement: () => defilement(480, 240),
+  defilementMolette: () => defilement(120, 240),
+  plancher: (lignes?: number) => plancher(480, 240, lignes ?? 600),
 };

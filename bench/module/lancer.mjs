@@ -9,7 +9,10 @@ import { servirVersions } from "../commun/versions.mjs";
 
 const nombres = process.argv.slice(2).map(Number).filter(Boolean);
 const tailles = nombres.length ? nombres : [10000, 50000];
-const { versions, fermer } = await servirVersions("bench/module", "/tmp/zobrix-bench-module");
+// The reference runs this checkout's bench page too, so both sides measure the same steps.
+const { versions, fermer } = await servirVersions("bench/module", "/tmp/zobrix-bench-module", [
+  "banc.tsx",
+]);
 const navigateur = await lancerChromium();
 const arrondi = (v) => (typeof v === "number" ? Math.round(v * 10) / 10 : v);
 try {
@@ -42,6 +45,18 @@ try {
             `recherche+filtre p50 ${arrondi(calcul.p50)} ms, p95 ${arrondi(calcul.p95)} ms`,
         );
         if (process.env.CAPTURE) await page.screenshot({ path: `/tmp/banc-${libelle}-${n}.png` });
+        if (libelle === "large") {
+          // Beside the main figure (a fling, 480 px a frame): a wheel's pace on the same page,
+          // then the same table as static markup without script (what the browser alone needs).
+          const molette = await page.evaluate(() => window.bancModule.defilementMolette());
+          const statique = await page.evaluate(() => window.bancModule.plancher());
+          console.log(
+            `${version}${libelle} ${largeur}px, ${n} fiches : défilement 120 px/image : intervalle ` +
+              `p50 ${arrondi(molette.intervalleP50)} ms, p95 ${arrondi(molette.intervalleP95)} ms ; ` +
+              `même tableau statique sans script (${statique.lignesRendues} lignes), 480 px/image : ` +
+              `intervalle p50 ${arrondi(statique.intervalleP50)} ms, p95 ${arrondi(statique.intervalleP95)} ms`,
+          );
+        }
         await page.close();
       }
   }
