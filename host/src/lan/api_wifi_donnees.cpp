@@ -139,14 +139,17 @@ ResultatApi apiSnapshot(DonneesWifi& donnees, std::string_view jeton, std::strin
   // holds an earlier revision of this process gets what changed since.
   const auto depuis = entierNonSigne(parametreRequete(requete, "depuis"));
   const auto connue = depuis ? depuis : entierNonSigne(parametreRequete(requete, "revision"));
-  if (connue && *connue == donnees.revision) {
+  SessionWifi& session = *verification.session;
+  // Only a revision this process sent to this session says what the device holds: after a restart
+  // the counter can come back to a number a device kept from before, with other content.
+  const bool connueDeCeProcessus = connue && session.premiere_revision_complete != 0 &&
+                                   *connue >= session.premiere_revision_complete;
+  if (connueDeCeProcessus && *connue == donnees.revision) {
     return {
         repondreJson(200, json{{"ok", true}, {"inchange", true}, {"revision", donnees.revision}}),
         false, nullptr};
   }
-  SessionWifi& session = *verification.session;
-  if (depuis && session.premiere_revision_complete != 0 &&
-      *depuis >= session.premiere_revision_complete) {
+  if (depuis && connueDeCeProcessus) {
     if (auto changements = changementsDepuis(donnees, *depuis)) {
       json reponse = {{"ok", true},
                       {"partiel", true},

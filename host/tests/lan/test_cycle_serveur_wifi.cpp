@@ -156,6 +156,7 @@ TEST(CycleServeurWifi, CinqCentsConnexionsMuettesNEmpechentPasDeServirUnTelephon
   }
   // A phone polling as usual is answered every time, and the server never holds more than its
   // cap of connections.
+  ASSERT_EQ(banc.envoyer("GET", "/api/wifi/snapshot", "", jeton).statut, 200);
   for (int i = 0; i < 20; ++i) {
     const Reponse r = banc.envoyer("GET", "/api/wifi/snapshot?revision=1", "", jeton);
     ASSERT_EQ(r.statut, 200) << i << " " << r.brut;
@@ -245,6 +246,40 @@ TEST(CycleServeurWifi, FichierDEtatEtFileRestaureeApresRedemarrage) {
   banc.redemarrerProcessus();
   banc.demarrer(instantaneEssai());
   EXPECT_TRUE(json::parse(banc.etat().tirerMutations())["mutations"].empty());
+}
+
+TEST(CycleServeurWifi, UneRevisionDUnAutreProcessusNEstJamaisDiteInchangee) {
+  BancWifi banc;
+  banc.demarrer(instantaneEssai());
+  const std::string jeton = ouvrirSession(banc, "c1", "jean");
+  const json upsert = {{"op_uuid", "op-r"},
+                       {"type", "upsert"},
+                       {"table", "chantiers_peinture"},
+                       {"record", {{"id", "r-telephone"}, {"nom_client", "Ouédraogo"}}}};
+  ASSERT_EQ(banc.post("/api/wifi/mutate", upsert, jeton).statut, 200);
+  ASSERT_EQ(banc.envoyer("GET", "/api/wifi/snapshot", "", jeton).corps["revision"], 2);
+  ASSERT_EQ(banc.envoyer("GET", "/api/wifi/snapshot?revision=2", "", jeton).corps["inchange"],
+            true);
+
+  // The next process starts at the file's revision with the owner's push, whose content differs
+  // from what the phone holds under that same number: the phone must get it whole, then that
+  // revision is known again.
+  json pousse = instantaneEssai();
+  pousse["tables"]["chantiers_peinture"][0]["nom_client"] = "Changé pendant l'arrêt";
+  for (const std::string requete : {"?revision=2", "?depuis=2"}) {
+    banc.redemarrerProcessus();
+    banc.demarrer(pousse);
+    const Reponse r = banc.envoyer("GET", "/api/wifi/snapshot" + requete, "", jeton);
+    ASSERT_EQ(r.statut, 200) << r.brut;
+    EXPECT_FALSE(r.corps.contains("inchange")) << requete;
+    EXPECT_FALSE(r.corps.contains("partiel")) << requete;
+    EXPECT_EQ(r.corps["revision"], 2) << requete;
+    EXPECT_EQ(r.corps["tables"]["chantiers_peinture"][0]["nom_client"], "Changé pendant l'arrêt")
+        << requete;
+    EXPECT_EQ(banc.envoyer("GET", "/api/wifi/snapshot" + requete, "", jeton).corps["inchange"],
+              true)
+        << requete;
+  }
 }
 
 TEST(CycleServeurWifi, PremierAccesEtInvitationConsommeeSurviventAuRedemarrage) {

@@ -197,11 +197,12 @@ TEST(InstantanePartielServeur, ReponsesDepuisUneRevision) {
   const auto instantane = [&](const std::string& requete) {
     return banc.envoyer("GET", "/api/wifi/snapshot" + requete, "", jeton);
   };
+  // A session this process never sent a full snapshot gets everything, even for the current
+  // revision (as after a host restart, when the number it holds may be another process's); then
+  // that revision is known.
+  EXPECT_EQ(instantane("?depuis=1").corps["tables"]["chantiers_peinture"].size(), 1u);
   EXPECT_EQ(instantane("?depuis=1").corps,
             (json{{"ok", true}, {"inchange", true}, {"revision", 1}}));
-  // A phone starts with everything; another one has not yet (as after a host restart, when the
-  // revision it holds may be another process's).
-  EXPECT_EQ(instantane("").corps["revision"], 1);
   const std::string lea = ouvrirSession(banc, "c3", "lea");
 
   const json r1 = {{"id", "r1"}, {"version_enregistrement", 6}, {"nom_client", "Sawadogo"}};
