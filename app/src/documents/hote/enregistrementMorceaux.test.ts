@@ -92,6 +92,18 @@ describe("regrouping pieces into blocks", () => {
     ]);
     expect(blocs.every((b) => b.length <= 4)).toBe(true);
   });
+  it("hands a byte piece of half a block to a block on as it is, after what was pending", async () => {
+    const piece = new Uint8Array([1, 2, 3]);
+    const blocs: Uint8Array[] = [];
+    for await (const bloc of regrouperEnBlocs(["ab", piece, "c", new Uint8Array([4])], 4))
+      blocs.push(bloc);
+    expect(blocs.map((b) => [...b])).toEqual([
+      [97, 98],
+      [1, 2, 3],
+      [99, 4],
+    ]);
+    expect(blocs[1]).toBe(piece);
+  });
 });
 
 describe("saving a file in pieces", () => {

@@ -5,6 +5,7 @@
 // from the pieces. Small files keep using `enregistrerFichier`.
 
 import { octetsAleatoires } from "../../commun/aleatoire";
+import { encoderUtf8Dans } from "../../commun/utf8";
 import type { ResultatOperationFichier } from "../types";
 import {
   appelerCommandeBureau,
@@ -36,13 +37,14 @@ const estDemiSurrogate = (code: number) => code >= 0xd800 && code <= 0xdbff;
 /**
  * Regroups the pieces into blocks of `taille` bytes (the last one shorter). Texts
  * are encoded straight into the block; a UTF-16 pair split between two text pieces
- * is joined again before encoding.
+ * is joined again before encoding. A byte piece of half a block to a block is
+ * handed on as it is, without a copy, after what was pending: a source must not
+ * change a piece once handed over.
  */
 export async function* regrouperEnBlocs(
   source: SourceMorceaux,
   taille = OCTETS_PAR_MESSAGE,
 ): AsyncGenerator<Uint8Array> {
-  const encodeur = new TextEncoder();
   let bloc = new Uint8Array(taille);
   let rempli = 0;
   let demiPaire = "";
@@ -61,13 +63,11 @@ export async function* regrouperEnBlocs(
     }
   };
   const ecrireTexte = function* (texte: string): Generator<Uint8Array> {
-    let reste = texte;
-    while (reste.length > 0) {
-      const { read, written } = encodeur.encodeInto(reste, bloc.subarray(rempli));
-      rempli += written;
-      reste = reste.slice(read);
+    let lu = 0;
+    while (lu < texte.length) {
+      ({ lu, position: rempli } = encoderUtf8Dans(texte, bloc, rempli, lu));
       // A character that does not fit in what is left of the block waits for the next one.
-      if (reste.length > 0 || rempli === taille) {
+      if (lu < texte.length || rempli === taille) {
         yield bloc.subarray(0, rempli);
         bloc = new Uint8Array(taille);
         rempli = 0;
@@ -86,7 +86,16 @@ export async function* regrouperEnBlocs(
     } else {
       if (demiPaire) yield* ecrireTexte(demiPaire);
       demiPaire = "";
-      yield* ecrireOctets(morceau);
+      if (morceau.length >= taille / 2 && morceau.length <= taille) {
+        if (rempli > 0) {
+          yield bloc.subarray(0, rempli);
+          bloc = new Uint8Array(taille);
+          rempli = 0;
+        }
+        yield morceau;
+      } else {
+        yield* ecrireOctets(morceau);
+      }
     }
   }
   if (demiPaire) yield* ecrireTexte(demiPaire);

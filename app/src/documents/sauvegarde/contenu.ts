@@ -1,6 +1,7 @@
 // The encrypted payload `ContenuSauvegarde`: the organisation record and every
 // record of the five module tables, as compact UTF-8 JSON.
 import { IDENTIFIANT_PAQUET } from "../../commun/identite";
+import { TamponUtf8 } from "../../commun/utf8";
 import { CatalogueModules } from "../../records/catalogue";
 
 export const APPLICATION_SAUVEGARDE = IDENTIFIANT_PAQUET;
@@ -17,44 +18,51 @@ export interface ContenuSauvegarde {
 const FICHES_PAR_LOT = 500;
 
 /**
- * The bytes of JSON.stringify(contenu), built list by list and lot by lot: no
- * single string holds the whole payload (a JavaScript string has a length limit,
- * and one non-Latin-1 character would double the size of a joined one).
+ * The bytes of JSON.stringify of an object, written member by member (a member
+ * can be written as soon as its value is known, e.g. a table just read). Lists
+ * are written lot by lot: no single string holds the payload (a JavaScript
+ * string has a length limit).
  */
-export function encoderContenu(contenu: ContenuSauvegarde): Uint8Array {
-  const encodeur = new TextEncoder();
-  const morceaux: Uint8Array[] = [];
-  let taille = 0;
-  const ecrire = (texte: string) => {
-    const octets = encodeur.encode(texte);
-    morceaux.push(octets);
-    taille += octets.length;
-  };
-  let premier = true;
-  for (const [cle, valeur] of Object.entries(contenu)) {
-    const nom = JSON.stringify(cle);
-    if (Array.isArray(valeur)) {
-      ecrire(`${premier ? "{" : ","}${nom}:[`);
-      for (let debut = 0; debut < valeur.length; debut += FICHES_PAR_LOT) {
-        const lot = JSON.stringify(valeur.slice(debut, debut + FICHES_PAR_LOT));
-        ecrire((debut === 0 ? "" : ",") + lot.slice(1, -1));
-      }
-      ecrire("]");
-    } else {
-      const texte = JSON.stringify(valeur);
-      if (texte === undefined) continue; // JSON.stringify leaves such members out too
-      ecrire(`${premier ? "{" : ","}${nom}:${texte}`);
+export class EcritureContenu {
+  private readonly tampon = new TamponUtf8();
+  private premier = true;
+
+  private nommer(cle: string): void {
+    this.tampon.ecrire(`${this.premier ? "{" : ","}${JSON.stringify(cle)}:`);
+    this.premier = false;
+  }
+
+  membre(cle: string, valeur: unknown): void {
+    if (Array.isArray(valeur)) return this.liste(cle, valeur);
+    const texte = JSON.stringify(valeur);
+    if (texte === undefined) return; // JSON.stringify leaves such members out too
+    this.nommer(cle);
+    this.tampon.ecrire(texte);
+  }
+
+  liste(cle: string, valeurs: readonly unknown[]): void {
+    this.nommer(cle);
+    this.tampon.ecrire("[");
+    for (let debut = 0; debut < valeurs.length; debut += FICHES_PAR_LOT) {
+      const lot = JSON.stringify(valeurs.slice(debut, debut + FICHES_PAR_LOT));
+      if (debut > 0) this.tampon.ecrire(",");
+      this.tampon.ecrire(lot, 1, lot.length - 1); // the lot's elements, without its brackets
     }
-    premier = false;
+    this.tampon.ecrire("]");
   }
-  ecrire(premier ? "{}" : "}");
-  const tout = new Uint8Array(taille);
-  let position = 0;
-  for (const octets of morceaux) {
-    tout.set(octets, position);
-    position += octets.length;
+
+  /** The whole object's bytes (a view on the buffer). */
+  terminer(): Uint8Array {
+    this.tampon.ecrire(this.premier ? "{}" : "}");
+    return this.tampon.contenu();
   }
-  return tout;
+}
+
+/** The bytes of JSON.stringify(contenu). */
+export function encoderContenu(contenu: ContenuSauvegarde): Uint8Array {
+  const ecriture = new EcritureContenu();
+  for (const [cle, valeur] of Object.entries(contenu)) ecriture.membre(cle, valeur);
+  return ecriture.terminer();
 }
 
 const estObjet = (v: unknown): v is Record<string, unknown> =>
@@ -76,17 +84,21 @@ export function lireContenu(octets: Uint8Array): ContenuSauvegarde | null {
   return valeur as ContenuSauvegarde;
 }
 
+/** The members of an export's payload that come before the tables. */
+export function enteteContenu(
+  exporteLe: string,
+  structure: Record<string, unknown>,
+): ContenuSauvegarde {
+  return { application: APPLICATION_SAUVEGARDE, exporte_le: exporteLe, structure };
+}
+
 /** The payload of an export: now, the organisation in force and the tables read. */
 export function construireContenu(
   exporteLe: string,
   structure: Record<string, unknown>,
   tables: Record<string, unknown[]>,
 ): ContenuSauvegarde {
-  const contenu: ContenuSauvegarde = {
-    application: APPLICATION_SAUVEGARDE,
-    exporte_le: exporteLe,
-    structure,
-  };
+  const contenu = enteteContenu(exporteLe, structure);
   for (const module of CatalogueModules) contenu[module.table] = tables[module.table] ?? [];
   return contenu;
 }

@@ -2,6 +2,7 @@
 // of numbers 0–255. Written compactly and in pieces (every byte costs about 3.6
 // characters instead of 8.6 indented, and no single string holds the file); the
 // reader accepts the indented layout as well (lectureEnveloppe.ts).
+import { OCTETS_PAR_MESSAGE_BRUT } from "../hote/enregistrementMorceaux";
 
 export const VERSION_SAUVEGARDE = 1;
 export const ALGORITHME_SAUVEGARDE = "AES-256-GCM";
@@ -34,8 +35,11 @@ export interface EnveloppeSauvegarde {
   donnees: Uint8Array;
 }
 
-/** Bytes per written piece: about 0.9 MB of text each. */
-const OCTETS_PAR_MORCEAU = 256 * 1024;
+/**
+ * Bytes per written piece: at most 4 characters a byte, so a piece's text fits one
+ * raw host message and goes to the host without being copied again.
+ */
+const OCTETS_PAR_MORCEAU = OCTETS_PAR_MESSAGE_BRUT / 4;
 
 // For each byte value, its decimal digits followed by a comma as ASCII, packed
 // little-endian in 32 bits ("7," → 0x2c37), and how many of those bytes count.

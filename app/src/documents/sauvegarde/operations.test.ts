@@ -6,6 +6,7 @@ import { verifierJournal } from "../../records/journal";
 import { remplacerSourcesHote, type InvoquerHote } from "../hote/detectionHote";
 import { base64VersOctets } from "../hote/encodage";
 import { moteurSubtil } from "./chiffrement";
+import { ouvrirSauvegarde } from "./sauvegarde";
 import {
   exporterSauvegarde,
   MESSAGE_RESTAURATION_REFUSEE,
@@ -75,6 +76,14 @@ describe("export then restore", () => {
       `Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ${chemin}`,
     );
     expect(etapes).toEqual(["lecture", "derivation", "chiffrement", "enregistrement"]);
+    // The tables, encoded as they were read, follow the header in catalogue order.
+    const contenu = await ouvrirSauvegarde(fichier, PHRASE);
+    expect(Object.keys(contenu)).toEqual([
+      "application",
+      "exporte_le",
+      "structure",
+      ...TABLES_MODULES,
+    ]);
 
     // Changes made after the backup are undone by the restore; accounts are not in it.
     await base.tableModule("chantiers_peinture").clear();

@@ -3,7 +3,7 @@
 import { maintenantIso, maintenantMs } from "../../commun/horloge";
 import { utilisateurJournal } from "../../records/journal/journal";
 import {
-  lireTablesModules,
+  parcourirTablesModules,
   restaurerTables,
   signalerDonneesModifiees,
   type Resultat,
@@ -12,7 +12,7 @@ import {
 import { enregistrerFichierParMorceaux } from "../hote/enregistrementMorceaux";
 import { texteErreur } from "../types";
 import type { MoteurSauvegarde } from "./chiffrement";
-import { construireContenu, encoderContenu } from "./contenu";
+import { EcritureContenu, enteteContenu } from "./contenu";
 import {
   ecrireEnveloppe,
   ITERATIONS_SAUVEGARDE,
@@ -50,19 +50,23 @@ export type ResultatExportSauvegarde =
 const CARACTERES_PAR_OCTET = 3.57;
 
 /**
- * Reads the store once (one consistent state), encodes and encrypts. A function
- * of its own so that the records and the clear bytes are dropped on return,
- * before the file is written.
+ * Reads the store once (one consistent state), encoding each table while the
+ * next one is read, and encrypts. A function of its own so that the clear bytes
+ * are dropped on return, before the file is written.
  */
 async function preparerEnveloppe(
   phrase: string,
   structure: Record<string, unknown>,
   options: OptionsSauvegarde,
 ): Promise<Resultat<{ enveloppe: EnveloppeSauvegarde }>> {
-  const lecture = await lireTablesModules();
+  const ecriture = new EcritureContenu();
+  for (const [cle, valeur] of Object.entries(enteteContenu(maintenantIso(), structure)))
+    ecriture.membre(cle, valeur);
+  // The tables come in catalogue order, as `construireContenu` lists them; each
+  // table's records are let go once encoded.
+  const lecture = await parcourirTablesModules((table, fiches) => ecriture.liste(table, fiches));
   if (!lecture.ok) return lecture;
-  const clair = encoderContenu(construireContenu(maintenantIso(), structure, lecture.tables));
-  lecture.tables = {}; // the records are not needed once encoded: let them go now
+  const clair = ecriture.terminer();
   const { iterations = ITERATIONS_SAUVEGARDE, moteur, suivi } = options;
   return {
     ok: true,

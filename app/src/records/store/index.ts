@@ -83,7 +83,9 @@ export { restaurerTables } from "./restaurer";
  * Both count on an index (`indice_formation`, derived from `est_formation` by the
  * store on every write and never returned by a read): no record is read.
  * lireTablesModules() → { tables }: table name → all its records, one read-only transaction.
- * lireFichesNatives(transaction, tables, garder?) → each table's records, inside a
+ * parcourirTablesModules(traiter) → {}: the same, each table handed to `traiter` as
+ * soon as it is read (an export encodes it while the next one is read).
+ * lireFichesNatives(transaction, tables, garder?, traiter?) → each table's records, inside a
  * transaction of the caller's (whole-store exports that read other tables too).
  */
 export {
@@ -92,6 +94,7 @@ export {
   lireFiches,
   lireFichesNatives,
   lireTablesModules,
+  parcourirTablesModules,
 } from "./lecture";
 
 /**

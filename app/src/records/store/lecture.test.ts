@@ -37,19 +37,17 @@ async function remplir(base: BaseLocale): Promise<void> {
     await supprimerFiches(nom, [`${nom}-3`, `${nom}-7`], "u");
     // Flags the store never wrote itself (an old import, a damaged record), a stale
     // internal field, nested values and text outside Latin-1.
-    await base
-      .tableModule(nom)
-      .bulkPut([
-        {
-          id: `${nom}-e`,
-          est_exemple: true,
-          est_formation: false,
-          version_enregistrement: 1,
-        } as never,
-        { id: `${nom}-t`, est_formation: "true", indice_formation: 1 } as never,
-        { id: `${nom}-s`, note: "« é » €\n😀", liste: [1, { x: null }], vide: {} } as never,
-        { id: `${nom}-n`, est_formation: true, indice_formation: 0, montant: 1.5 } as never,
-      ]);
+    await base.tableModule(nom).bulkPut([
+      {
+        id: `${nom}-e`,
+        est_exemple: true,
+        est_formation: false,
+        version_enregistrement: 1,
+      } as never,
+      { id: `${nom}-t`, est_formation: "true", indice_formation: 1 } as never,
+      { id: `${nom}-s`, note: "« é » €\n😀", liste: [1, { x: null }], vide: {} } as never,
+      { id: `${nom}-n`, est_formation: true, indice_formation: 0, montant: 1.5 } as never,
+    ]);
   }
 }
 
@@ -75,6 +73,20 @@ describe("whole-store reads", () => {
     );
     expect(sansFormation[0].map((f) => f.id)).not.toContain(`${NOMS[0]}-f`);
     expect(sansFormation[0].map((f) => f.id)).toContain(`${NOMS[0]}-t`);
+
+    // Each table reaches `traiter` in order as it is read; a fault there fails the read.
+    const tables = () => NOMS.map((n) => base.table(n));
+    const ordre: string[] = [];
+    const comptes = await base.transaction("r", tables(), (tx) =>
+      lireFichesNatives(tx, NOMS, undefined, (fiches, i) => ordre.push(NOMS[i]) && fiches.length),
+    );
+    expect([ordre, comptes]).toEqual([NOMS, NOMS.map((nom) => attendu[nom].length)]);
+    const enPanne = base.transaction("r", tables(), (tx) =>
+      lireFichesNatives(tx, NOMS, undefined, () => {
+        throw new Error("panne");
+      }),
+    );
+    await expect(enPanne).rejects.toThrow("panne");
   });
 
   it("report a store failure with the store's message", async () => {

@@ -24,19 +24,30 @@ export async function lireFiches(table: string): Promise<Resultat<{ fiches: Fich
  * sent at once on the native stores, so the browser reads the next table while
  * the page decodes the previous one; the store's internal field is removed in
  * the same pass that `garder` filters (a record it refuses is left out).
+ * `traiter`, when given, receives each table's records as soon as they are read,
+ * in the order of `tables`, while the next ones are still being read; the
+ * promise then gives what it returned.
  */
-export function lireFichesNatives(
+export function lireFichesNatives<T = FicheModule[]>(
   transaction: Transaction,
   tables: readonly string[],
   garder?: (fiche: FicheModule) => boolean,
-): Promise<FicheModule[][]> {
+  traiter?: (fiches: FicheModule[], indice: number) => T,
+): Promise<T[]> {
   const natif = transaction.idbtrans;
   return Dexie.Promise.all(
     tables.map(
-      (table) =>
-        new Dexie.Promise<FicheModule[]>((resoudre, rejeter) => {
+      (table, indice) =>
+        new Dexie.Promise<T>((resoudre, rejeter) => {
           const requete = natif.objectStore(table).getAll();
-          requete.onsuccess = () => resoudre(sansChampInterne(requete.result, garder));
+          requete.onsuccess = () => {
+            try {
+              const fiches = sansChampInterne(requete.result, garder);
+              resoudre(traiter ? traiter(fiches, indice) : (fiches as T));
+            } catch (erreur) {
+              rejeter(erreur);
+            }
+          };
           requete.onerror = () => rejeter(requete.error);
         }),
     ),
@@ -56,26 +67,36 @@ function sansChampInterne(
 }
 
 /**
- * Every record of the five module tables, table name → records, read in one
- * read-only transaction: one consistent state even while the LAN exchange writes.
+ * Every record of the five module tables, read in one read-only transaction: one
+ * consistent state even while the LAN exchange writes. Each table goes to
+ * `traiter` as soon as it is read, in catalogue order, while the next ones are
+ * still being read (an export encodes one table while the browser reads the next).
  */
-export async function lireTablesModules(): Promise<
-  Resultat<{ tables: Record<string, FicheModule[]> }>
-> {
+export async function parcourirTablesModules(
+  traiter: (table: string, fiches: FicheModule[]) => void,
+): Promise<Resultat<object>> {
   const base = baseCourante();
   const noms = CatalogueModules.map((m) => m.table);
   try {
-    const lues = await base.transaction(
+    await base.transaction(
       "r",
       noms.map((nom) => base.tableModule(nom)),
-      (transaction) => lireFichesNatives(transaction, noms),
+      (transaction) =>
+        lireFichesNatives(transaction, noms, undefined, (fiches, i) => traiter(noms[i], fiches)),
     );
-    const tables: Record<string, FicheModule[]> = {};
-    noms.forEach((nom, i) => (tables[nom] = lues[i]));
-    return { ok: true, tables };
+    return { ok: true };
   } catch (erreur) {
     return { ok: false, message: messageEchecBase("Lecture des fiches", erreur) };
   }
+}
+
+/** Every record of the five module tables, table name → records, as `parcourirTablesModules`. */
+export async function lireTablesModules(): Promise<
+  Resultat<{ tables: Record<string, FicheModule[]> }>
+> {
+  const tables: Record<string, FicheModule[]> = {};
+  const lecture = await parcourirTablesModules((table, fiches) => (tables[table] = fiches));
+  return lecture.ok ? { ok: true, tables } : lecture;
 }
 
 /**
