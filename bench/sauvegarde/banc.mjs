@@ -8,9 +8,10 @@
 // - export and restore at 10 000 records per module, with the refusal time of a wrong phrase;
 // - export and restore at 50 000 records per module, with the peak memory of the page's renderer
 //   process and of the host (VmHWM), each size in a fresh Chromium.
-//   node bench/sauvegarde/banc.mjs [--rapide] [--par-module=N] [--plancher]
+//   node bench/sauvegarde/banc.mjs [--rapide] [--par-module=N] [--plancher | --couts]
 //   (--plancher: only the restore's write, Dexie's ways beside raw IndexedDB requests, see
-//   page/plancher.ts, in this checkout's page)
+//   page/plancher.ts, in this checkout's page; --couts: what that write's cost depends on,
+//   indexes, record size, put/add, durability, see page/couts.ts)
 //   (--rapide: 60 000 rounds, 1 000 and 5 000 records; --par-module: that size only;
 //   ZOBRIX_BANC_AVANT=<checkout> [ZOBRIX_EXECUTABLE_AVANT=<host>]: that checkout measured first
 //   in the same run, see bench/commun/variantes.mjs)
@@ -120,14 +121,19 @@ function median(valeurs) {
   return tries[Math.floor(tries.length / 2)];
 }
 
-if (process.argv.includes("--plancher")) {
+const seule = ["--plancher", "--couts"].find((option) => process.argv.includes(option));
+if (seule) {
   try {
     for (const taille of TAILLES) {
       const navigateur = await lancerChromium();
       const page = await navigateur.newPage();
+      page.on("console", (message) => console.log(`  (page) ${message.text()}`));
       await page.goto(adresse);
       await page.waitForFunction(() => typeof window.bancPlancher === "function");
-      const figures = await page.evaluate((n) => window.bancPlancher(n), taille);
+      const figures = await page.evaluate(
+        ([n, option]) => (option === "--couts" ? window.bancCouts(n) : window.bancPlancher(n)),
+        [taille, seule],
+      );
       await navigateur.close();
       console.log(`\n— Écriture de la restauration, ${5 * taille} fiches, charge ${charge()}`);
       afficher(figures);

@@ -7,6 +7,7 @@ import { exporterSauvegarde, restaurerSauvegarde } from "../../../app/src/docume
 import { verifierJournal } from "../../../app/src/records/journal";
 import { BaseLocale, utiliserBase } from "../../../app/src/records/store";
 import { remplirBase } from "../../commun/remplissage";
+import { bancCoutsEcriture } from "./couts";
 import { bancPlancher } from "./plancher";
 
 type Figures = Record<string, number | string>;
@@ -102,19 +103,26 @@ declare global {
     bancPbkdf2: typeof bancPbkdf2;
     bancSauvegarde: (parModule: number, mauvaisePhrase: boolean) => Promise<Figures>;
     bancPlancher: (parModule: number) => Promise<Figures>;
+    bancCouts: (parModule: number) => Promise<Figures>;
   }
 }
 
 window.bancPbkdf2 = bancPbkdf2;
-window.bancPlancher = async (parModule) => {
+/** Runs `banc` on a fresh bench store of `parModule` records per module. */
+async function surBaseRemplie(
+  parModule: number,
+  banc: (base: BaseLocale, parModule: number) => Promise<Figures>,
+): Promise<Figures> {
   const base = new BaseLocale(`banc-${nouvelUuid()}`);
   await base.open();
   await remplirBase(base, parModule);
-  const f = await bancPlancher(base, parModule);
+  const f = await banc(base, parModule);
   base.close();
   await BaseLocale.delete(base.name);
   return f;
-};
+}
+window.bancPlancher = (parModule) => surBaseRemplie(parModule, bancPlancher);
+window.bancCouts = (parModule) => surBaseRemplie(parModule, bancCoutsEcriture);
 window.bancSauvegarde = (parModule, mauvaisePhrase) =>
   bancSauvegarde(
     parModule,

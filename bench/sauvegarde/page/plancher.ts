@@ -8,7 +8,7 @@ import { schemaBase } from "../../../app/src/records/store";
 
 type Figures = Record<string, number | string>;
 
-const attendre = <T>(requete: IDBRequest<T>) =>
+export const attendre = <T>(requete: IDBRequest<T>) =>
   new Promise<T>((ok, echec) => {
     requete.onsuccess = () => ok(requete.result);
     requete.onerror = () => echec(requete.error);

@@ -33,7 +33,10 @@ describe("importerCsv", () => {
       message: "2 ligne(s) importée(s) depuis le fichier CSV.",
       importees: 2,
     });
-    const fiches = await base.tableModule(TABLE).orderBy("code_produit").toArray();
+    // Module tables have no index but the training flag: sorted here.
+    const fiches = (await base.tableModule(TABLE).toArray()).sort((a, b) =>
+      String(a.code_produit).localeCompare(String(b.code_produit)),
+    );
     expect(fiches.map((f) => [f.designation, f.stock_actuel, f.version_enregistrement])).toEqual([
       ["Enduit fin", 12, 1],
       ["Glycéro", 3, 1],

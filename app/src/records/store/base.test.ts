@@ -16,25 +16,20 @@ beforeEach(async () => {
 });
 
 describe("BaseLocale", () => {
-  it("opens the ten tables with the indexes derived from the catalogue, at native version 2", () => {
+  it("opens the ten tables with the indexes derived from the catalogue, at native version 3", () => {
     expect(schemaBase()).toEqual({
       comptes: "id, identifiant, role, actif",
       parametres: "cle",
       journal: "id, horodatage, action, cible",
       meta: "cle",
       formation: "id, apprenant_id, module_id, etat",
-      chantiers_peinture:
-        "id, cree_le, est_exemple, est_formation, numero_chantier, date_devis, date_fin_prevue, nom_client, indice_formation",
-      baremes_peinture:
-        "id, cree_le, est_exemple, est_formation, code_prestation, designation, categorie, cout_revient, indice_formation",
-      stocks_peintures:
-        "id, cree_le, est_exemple, est_formation, code_produit, designation, categorie, stock_actuel, indice_formation",
-      clients_equipe:
-        "id, cree_le, est_exemple, est_formation, code_contact, nom_complet, categorie_contact, telephone, indice_formation",
-      caisse_peinture:
-        "id, cree_le, est_exemple, est_formation, numero_piece, date_operation, type_operation, libelle_operation, indice_formation",
+      chantiers_peinture: "id, indice_formation",
+      baremes_peinture: "id, indice_formation",
+      stocks_peintures: "id, indice_formation",
+      clients_equipe: "id, indice_formation",
+      caisse_peinture: "id, indice_formation",
     });
-    expect(base.backendDB().version).toBe(2);
+    expect(base.backendDB().version).toBe(3);
     expect([...base.backendDB().objectStoreNames].sort()).toEqual(Object.keys(schemaBase()).sort());
   });
 

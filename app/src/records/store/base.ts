@@ -32,7 +32,8 @@ export class BaseLocale extends Dexie {
     super(nom, { chromeTransactionDurability: durabilite });
     this.use(middlewareIndiceFormation(new Set(CatalogueModules.map((m) => m.table))));
     // Dexie multiplies its version by 10 on the native database: 0.1 is native
-    // version 1 (first layout), 0.2 native version 2 (numeric training flag).
+    // version 1 (first layout), 0.2 native version 2 (numeric training flag), 0.3 native
+    // version 3 (unused indexes of the module tables dropped).
     this.version(0.1).stores(schemaBase(CatalogueModules, 1));
     // Every stored record is written again once, with its flag derived: all in
     // the upgrade's own transaction, so an interrupted upgrade changes nothing.
@@ -47,6 +48,9 @@ export class BaseLocale extends Dexie {
               fiche[CHAMP_INDICE_FORMATION] = indiceFormation(fiche);
             });
       });
+    // Only the indexes go: the records stay as stored, and the browser drops the index
+    // entries inside the upgrade's transaction (all or nothing).
+    this.version(0.3).stores(schemaBase(CatalogueModules, 3));
   }
 
   /** The table of a module (name from the catalogue). */

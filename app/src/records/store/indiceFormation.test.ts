@@ -47,52 +47,66 @@ function fiche(id: string, estFormation: unknown, extra: Record<string, unknown>
 }
 
 describe("numeric training flag", () => {
-  it("upgrades a store of the first layout without losing or altering a record", async () => {
-    const nom = `test-migration-${nouvelUuid()}`;
-    const ancienne = new Dexie(nom);
-    ancienne.version(0.1).stores(schemaBase(CatalogueModules, 1));
-    await ancienne.open();
-    const stockees: Record<string, Record<string, unknown>[]> = {};
-    for (const [n, module] of CatalogueModules.entries()) {
-      // Real, training, example, and damaged flags (missing, text) that never count as training.
-      stockees[module.table] = [
-        ...Array.from({ length: 40 + n }, (_, i) =>
-          fiche(`${module.id}-${i}`, i % 4 === 0, { libelle: `Fiche ${i}`, montant: i * 500 }),
-        ),
-        fiche(`${module.id}-ex`, false, { est_exemple: true }),
-        fiche(`${module.id}-texte`, "true"),
-        { ...fiche(`${module.id}-sans`, undefined), est_formation: undefined },
-      ];
-      await ancienne.table(module.table).bulkAdd(stockees[module.table]);
-    }
-    await ancienne.table("meta").put({ cle: "essai", valeur: [1, 2] });
-    ancienne.close();
+  // Layout 1 → 3 rewrites every record with its flag and drops the unused indexes; 2 → 3
+  // only drops the indexes (the records already carry the flag).
+  it.each([1, 2])(
+    "upgrades a store of layout %i without losing or altering a record",
+    async (disposition) => {
+      const nom = `test-migration-${nouvelUuid()}`;
+      const ancienne = new Dexie(nom);
+      ancienne.version(disposition / 10).stores(schemaBase(CatalogueModules, disposition));
+      await ancienne.open();
+      const stockees: Record<string, Record<string, unknown>[]> = {};
+      for (const [n, module] of CatalogueModules.entries()) {
+        // Real, training, example, and damaged flags (missing, text) that never count as training.
+        stockees[module.table] = [
+          ...Array.from({ length: 40 + n }, (_, i) =>
+            fiche(`${module.id}-${i}`, i % 4 === 0, { libelle: `Fiche ${i}`, montant: i * 500 }),
+          ),
+          fiche(`${module.id}-ex`, false, { est_exemple: true }),
+          fiche(`${module.id}-texte`, "true"),
+          { ...fiche(`${module.id}-sans`, undefined), est_formation: undefined },
+        ];
+        await ancienne
+          .table(module.table)
+          .bulkAdd(
+            stockees[module.table].map((f) =>
+              disposition === 1 ? f : { ...f, indice_formation: f.est_formation === true ? 1 : 0 },
+            ),
+          );
+      }
+      await ancienne.table("meta").put({ cle: "essai", valeur: [1, 2] });
+      ancienne.close();
 
-    const base = new BaseLocale(nom);
-    ouvertes.push(base);
-    await base.open();
-    utiliserBase(base);
-    expect(base.backendDB().version).toBe(2);
-    for (const module of CatalogueModules) {
-      const lues = await lireFiches(module.table);
-      const parId = (l: readonly Record<string, unknown>[]) =>
-        [...l].sort((a, b) => String(a.id).localeCompare(String(b.id)));
-      expect(lues.ok && parId(lues.fiches)).toEqual(parId(stockees[module.table]));
-      const indices = await indicesStockes(base, module.table);
-      for (const f of stockees[module.table])
-        expect(indices[f.id as string]).toBe(f.est_formation === true ? 1 : 0);
-    }
-    expect(await base.meta.get("essai")).toEqual({ cle: "essai", valeur: [1, 2] });
-    const attendus = (formation: boolean) =>
-      Object.fromEntries(
-        CatalogueModules.map((m) => [
-          m.id,
-          stockees[m.table].filter((f) => (f.est_formation === true) === formation).length,
-        ]),
-      );
-    expect(await compterFichesReelles()).toEqual({ ok: true, comptes: attendus(false) });
-    expect(await compterFichesParMode(true)).toEqual({ ok: true, comptes: attendus(true) });
-  });
+      const base = new BaseLocale(nom);
+      ouvertes.push(base);
+      await base.open();
+      utiliserBase(base);
+      expect(base.backendDB().version).toBe(3);
+      const lecture = base.backendDB().transaction(CatalogueModules.map((m) => m.table));
+      for (const module of CatalogueModules)
+        expect([...lecture.objectStore(module.table).indexNames]).toEqual(["indice_formation"]);
+      for (const module of CatalogueModules) {
+        const lues = await lireFiches(module.table);
+        const parId = (l: readonly Record<string, unknown>[]) =>
+          [...l].sort((a, b) => String(a.id).localeCompare(String(b.id)));
+        expect(lues.ok && parId(lues.fiches)).toEqual(parId(stockees[module.table]));
+        const indices = await indicesStockes(base, module.table);
+        for (const f of stockees[module.table])
+          expect(indices[f.id as string]).toBe(f.est_formation === true ? 1 : 0);
+      }
+      expect(await base.meta.get("essai")).toEqual({ cle: "essai", valeur: [1, 2] });
+      const attendus = (formation: boolean) =>
+        Object.fromEntries(
+          CatalogueModules.map((m) => [
+            m.id,
+            stockees[m.table].filter((f) => (f.est_formation === true) === formation).length,
+          ]),
+        );
+      expect(await compterFichesReelles()).toEqual({ ok: true, comptes: attendus(false) });
+      expect(await compterFichesParMode(true)).toEqual({ ok: true, comptes: attendus(true) });
+    },
+  );
 
   it("is kept right by every kind of write, and never shows in what is read", async () => {
     const base = await nouvelleBaseDeTest();
