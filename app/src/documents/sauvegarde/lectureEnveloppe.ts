@@ -368,10 +368,18 @@ export async function* tranchesSource(
   } else if (source instanceof Uint8Array) {
     yield { octets: source, derniere: true };
   } else {
-    for (let debut = 0; debut < source.size; debut += TAILLE_TRANCHE) {
+    const lire = (debut: number) => {
+      const lecture = source.slice(debut, debut + TAILLE_TRANCHE).arrayBuffer();
+      lecture.catch(() => undefined); // a caller that stops early never awaits the next slice
+      return lecture;
+    };
+    // The browser reads the next slice while the caller parses this one.
+    let suivante = source.size > 0 ? lire(0) : undefined;
+    for (let debut = 0; suivante; debut += TAILLE_TRANCHE) {
+      const octets = new Uint8Array(await suivante);
       const fin = debut + TAILLE_TRANCHE;
-      const octets = new Uint8Array(await source.slice(debut, fin).arrayBuffer());
-      yield { octets, derniere: fin >= source.size };
+      suivante = fin < source.size ? lire(fin) : undefined;
+      yield { octets, derniere: !suivante };
     }
   }
 }

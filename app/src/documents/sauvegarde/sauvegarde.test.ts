@@ -304,7 +304,8 @@ describe("a large file", () => {
       await expect(ouvrirSauvegarde(fichier, `${PHRASE}!`, moteur)).rejects.toBeInstanceOf(
         ErreurSauvegardeIllisible,
       );
-      expect([tranches.mock.calls.length, moteur.mock.calls.length], disposition).toEqual([1, 1]);
+      // The first slice read and checked, the second only asked for ahead of the parser.
+      expect([tranches.mock.calls.length, moteur.mock.calls.length], disposition).toEqual([2, 1]);
 
       tranches.mockClear();
       moteur.mockClear();
