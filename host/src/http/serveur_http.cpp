@@ -1,8 +1,11 @@
 #include "http/serveur_http.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <exception>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "http/limites_http.hpp"
 
@@ -58,22 +61,14 @@ int SuiviConnexions::enCours() {
 
 namespace {
 
-// Head and small bodies in one segment; big bodies and shared pieces are not copied again, and
-// every piece but the last is marked as followed by more.
+// Head, body and shared pieces in one gathered write (the shared pieces are not copied).
 bool envoyerReponse(const reseau::Socket& connexion, const ReponseHttp& reponse) {
-  std::string debut = serialiserTeteReponse(reponse);
-  const bool corpsJoint = reponse.corps.size() <= kTailleLectureHttp;
-  if (corpsJoint) debut += reponse.corps;
-  bool ok = reseau::envoyerTout(connexion, debut, !corpsJoint || !reponse.suite.empty());
-  if (ok && !corpsJoint) {
-    ok = reseau::envoyerTout(connexion, reponse.corps, !reponse.suite.empty());
+  const std::string tete = serialiserTeteReponse(reponse);
+  std::vector<std::string_view> morceaux{tete, reponse.corps};
+  for (const auto& morceau : reponse.suite) {
+    if (morceau) morceaux.emplace_back(*morceau);
   }
-  for (std::size_t i = 0; ok && i < reponse.suite.size(); ++i) {
-    if (reponse.suite[i]) {
-      ok = reseau::envoyerTout(connexion, *reponse.suite[i], i + 1 < reponse.suite.size());
-    }
-  }
-  return ok;
+  return reseau::envoyerMorceaux(connexion, morceaux);
 }
 
 // After a 413: ends our direction, then reads and drops what the peer still sends, for a bounded
@@ -90,13 +85,10 @@ void viderCorpsRefuse(const reseau::Socket& connexion) {
 
 }  // namespace
 
-void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& gestionnaire,
-                      std::uint64_t plafond_corps, const std::function<void()>& complete) {
-  std::string erreur;
-  if (!reseau::definirNonBloquant(connexion, false, erreur) ||
-      !reseau::definirDelais(connexion, kDelaiSocketHttp)) {
-    return;
-  }
+void traiterConnexion(const reseau::Socket& connexion, const std::string& adresse,
+                      const GestionnaireHttp& gestionnaire, std::uint64_t plafond_corps,
+                      const std::function<void()>& complete) {
+  if (!reseau::definirDelais(connexion, kDelaiSocketHttp)) return;
   using Etat = LecteurRequete::Etat;
   LecteurRequete lecteur(plafond_corps);
   char tampon[kTailleLectureHttp];
@@ -118,7 +110,7 @@ void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& g
   complete();
 
   RequeteHttp& requete = lecteur.requete();
-  requete.adresse_client = reseau::adressePair(connexion);
+  requete.adresse_client = adresse;
   ReponseHttp reponse;
   try {
     reponse = gestionnaire(requete);
@@ -129,11 +121,101 @@ void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& g
   reseau::terminerEnvoi(connexion);
 }
 
+namespace {
+
+struct ConnexionAcceptee {
+  reseau::Socket socket;
+  std::string adresse;
+  std::uint64_t id = 0;
+};
+
+// The handler threads of one listener and the connections waiting for one. A thread is started
+// only when no idle one is left for a queued connection, never more than the connection cap;
+// every queued connection holds a slot of the tracker, so the cap bounds the queue as well.
+// Once closed, the threads empty the queue and end.
+class AtelierConnexions : public std::enable_shared_from_this<AtelierConnexions> {
+ public:
+  AtelierConnexions(GestionnaireHttp gestionnaire, std::shared_ptr<SuiviConnexions> suivi,
+                    std::uint64_t plafond_corps)
+      : gestionnaire_(std::move(gestionnaire)),
+        suivi_(std::move(suivi)),
+        plafond_corps_(plafond_corps),
+        maximum_fils_(std::max(1, suivi_->maximum())) {}
+
+  // The connection is served by a thread of the pool, or closed when no thread can be had.
+  void confier(ConnexionAcceptee connexion) {
+    std::unique_lock garde(verrou_);
+    file_.push_back(std::move(connexion));
+    if (libres_ >= static_cast<int>(file_.size()) || fils_ >= maximum_fils_) {
+      garde.unlock();
+      signal_.notify_one();
+      return;
+    }
+    ++fils_;
+    garde.unlock();
+    try {
+      std::thread([atelier = shared_from_this()] { atelier->travailler(); }).detach();
+    } catch (const std::exception&) {
+      garde.lock();
+      --fils_;
+      if (fils_ > 0) return;  // a running thread will take it
+      // No thread at all: only this listener touches the queue; unregistered before it is
+      // closed, so that no interruption can reach a descriptor the system has given again.
+      ConnexionAcceptee refusee = std::move(file_.back());
+      file_.pop_back();
+      garde.unlock();
+      suivi_->sortir(refusee.id);
+    }
+  }
+
+  void fermer() {
+    {
+      const std::lock_guard garde(verrou_);
+      ferme_ = true;
+    }
+    signal_.notify_all();
+  }
+
+ private:
+  void travailler() {
+    std::unique_lock garde(verrou_);
+    for (;;) {
+      ++libres_;
+      signal_.wait(garde, [this] { return !file_.empty() || ferme_; });
+      --libres_;
+      if (file_.empty()) break;  // closed and nothing left
+      ConnexionAcceptee connexion = std::move(file_.front());
+      file_.pop_front();
+      garde.unlock();
+      traiterConnexion(connexion.socket, connexion.adresse, gestionnaire_, plafond_corps_,
+                       [&] { suivi_->requeteComplete(connexion.id); });
+      suivi_->sortir(connexion.id);
+      connexion.socket.fermer();
+      garde.lock();
+    }
+    --fils_;
+  }
+
+  const GestionnaireHttp gestionnaire_;
+  const std::shared_ptr<SuiviConnexions> suivi_;
+  const std::uint64_t plafond_corps_;
+  const int maximum_fils_;
+  std::mutex verrou_;
+  std::condition_variable signal_;
+  std::deque<ConnexionAcceptee> file_;  // guarded by verrou_, like the counts below
+  int fils_ = 0;                        // threads started and not ended
+  int libres_ = 0;                      // threads waiting for a connection
+  bool ferme_ = false;
+};
+
+}  // namespace
+
 void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           GestionnaireHttp gestionnaire,
                           const std::shared_ptr<SuiviConnexions>& suivi,
                           std::uint64_t plafond_corps) {
-  const auto partage = std::make_shared<const GestionnaireHttp>(std::move(gestionnaire));
+  const auto atelier =
+      std::make_shared<AtelierConnexions>(std::move(gestionnaire), suivi, plafond_corps);
   while (actif.load()) {
     reseau::Acceptation acceptation = reseau::accepter(ecoute);
     if (acceptation.etat == reseau::EtatAcceptation::AucuneEnAttente) {
@@ -147,20 +229,11 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
     }
     const std::optional<std::uint64_t> id = suivi->entrer(acceptation.connexion.natif(), actif);
     if (!id) continue;  // stopping: the connection is closed
-    try {
-      std::thread([connexion = std::move(acceptation.connexion), partage, suivi, plafond_corps,
-                   id = *id]() mutable {
-        traiterConnexion(connexion, *partage, plafond_corps, [&] { suivi->requeteComplete(id); });
-        suivi->sortir(id);
-        connexion.fermer();
-      }).detach();
-    } catch (const std::exception&) {
-      // No thread to be had: the failed lambda has closed the connection; it is unregistered
-      // before this thread could interrupt anything again.
-      suivi->sortir(*id);
-    }
+    atelier->confier(
+        ConnexionAcceptee{std::move(acceptation.connexion), std::move(acceptation.adresse), *id});
   }
   ecoute.fermer();
+  atelier->fermer();
 }
 
 }  // namespace zobrix

@@ -14,13 +14,16 @@
 //                   connexions, kTailleMaxCorpsHttp);
 //   … actif = false; fil.join(); connexions->attendreFin();
 //
-// Each connection gets its own short-lived thread, at most kMaxConnexionsHttp at once: one
-// request is read (5 s receive and send time-outs, head at most 65 535 bytes, body at most the
-// listener's body cap, 4 MiB unless the caller gives another), the handler is called, its answer
-// written, the connection closed. A malformed or oversized head, or a peer that stops before the
-// end of its head, is closed without any answer; a body announced above the cap gets a 413
-// without being read. The handler runs on the connection's thread and must not throw; if it
-// does, the peer gets a 500.
+// Accepted connections wait in a queue for a handler thread of the listener's pool: threads are
+// started as connections need them, up to the connection cap (kMaxConnexionsHttp at once unless
+// the tracker is given another), and then kept for the next connection instead of one thread
+// created per connection. For each connection one request is read (5 s receive and send time-outs,
+// head at most 65 535 bytes, body at most the listener's body cap, 4 MiB unless the caller gives
+// another), the handler is called, its answer written, the connection closed. A malformed or
+// oversized head, or a peer that stops before the end of its head, is closed without any answer; a
+// body announced above the cap gets a 413 without being read. The handler runs on the connection's
+// thread and must not throw; if it does, the peer gets a 500. Once the loop has returned, the
+// threads finish the connections already accepted and end.
 
 #include <atomic>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "http/limites_http.hpp"
 #include "http/reponse_http.hpp"
@@ -60,6 +64,7 @@ class SuiviConnexions {
   void attendreFin();
   // Connections holding a slot (interrupted ones still finishing left out).
   [[nodiscard]] int enCours();
+  [[nodiscard]] int maximum() const { return maximum_; }
 
  private:
   struct Entree {
@@ -85,9 +90,11 @@ void executerBoucleEcoute(reseau::Socket ecoute, const std::atomic<bool>& actif,
                           const std::shared_ptr<SuiviConnexions>& suivi,
                           std::uint64_t plafond_corps = kTailleMaxCorpsHttp);
 
-// Reads one request from an accepted connection and answers it (used by the loop); the caller
-// closes the connection. `complete` is called once the whole request is read.
-void traiterConnexion(const reseau::Socket& connexion, const GestionnaireHttp& gestionnaire,
-                      std::uint64_t plafond_corps, const std::function<void()>& complete);
+// Reads one request from an accepted (blocking) connection and answers it (used by the pool);
+// the caller closes the connection. `adresse` is the peer's, given to the handler; `complete`
+// is called once the whole request is read.
+void traiterConnexion(const reseau::Socket& connexion, const std::string& adresse,
+                      const GestionnaireHttp& gestionnaire, std::uint64_t plafond_corps,
+                      const std::function<void()>& complete);
 
 }  // namespace zobrix

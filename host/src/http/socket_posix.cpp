@@ -6,10 +6,14 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "http/limites_http.hpp"
 
@@ -22,6 +26,13 @@ std::string texteErreur(int code) {
   // GNU strerror_r may return a static string instead of filling the buffer.
   const char* texte = strerror_r(code, tampon, sizeof tampon);
   return texte != nullptr ? std::string(texte) : std::string("erreur ") + std::to_string(code);
+}
+
+std::string texteIpv4(const sockaddr_in& adresse) {
+  if (adresse.sin_family != AF_INET) return {};
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
+  return texte;
 }
 
 std::optional<sockaddr_in> adresseIpv4(const std::string& ipv4, std::uint16_t port) {
@@ -111,10 +122,18 @@ bool definirDelais(const Socket& socket, std::chrono::milliseconds delai) {
 }
 
 Acceptation accepter(const Socket& ecoute) {
-  const int connexion = ::accept4(ecoute.natif(), nullptr, nullptr, SOCK_CLOEXEC);
-  if (connexion >= 0) return {EtatAcceptation::Connexion, Socket(connexion)};
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, Socket{}};
-  return {EtatAcceptation::Erreur, Socket{}};
+  // Without SOCK_NONBLOCK the accepted socket is blocking on Linux, whatever the listener's mode;
+  // the peer's address comes with it (no getpeername per connection).
+  sockaddr_in pair{};
+  socklen_t taille = sizeof pair;
+  const int connexion =
+      ::accept4(ecoute.natif(), reinterpret_cast<sockaddr*>(&pair), &taille, SOCK_CLOEXEC);
+  if (connexion >= 0) {
+    return {EtatAcceptation::Connexion, Socket(connexion),
+            taille <= sizeof pair ? texteIpv4(pair) : std::string()};
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, {}, {}};
+  return {EtatAcceptation::Erreur, {}, {}};
 }
 
 void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai) {
@@ -143,16 +162,34 @@ bool envoyerTout(const Socket& socket, std::string_view octets, bool encore) {
   return true;
 }
 
-std::string adressePair(const Socket& socket) {
-  sockaddr_in adresse{};
-  socklen_t taille = sizeof adresse;
-  if (::getpeername(socket.natif(), reinterpret_cast<sockaddr*>(&adresse), &taille) != 0 ||
-      adresse.sin_family != AF_INET) {
-    return {};
+bool envoyerMorceaux(const Socket& socket, std::span<const std::string_view> morceaux) {
+  std::vector<iovec> vecteurs;
+  vecteurs.reserve(morceaux.size());
+  for (const std::string_view morceau : morceaux) {
+    if (!morceau.empty()) {
+      vecteurs.push_back(iovec{const_cast<char*>(morceau.data()), morceau.size()});
+    }
   }
-  char texte[INET_ADDRSTRLEN] = {};
-  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
-  return texte;
+  // A partial write (send buffer full until the time-out, a signal) goes on from where it stopped.
+  std::size_t premier = 0;
+  while (premier < vecteurs.size()) {
+    msghdr message{};
+    message.msg_iov = vecteurs.data() + premier;
+    message.msg_iovlen = std::min<std::size_t>(vecteurs.size() - premier, IOV_MAX);
+    const ssize_t ecrits = ::sendmsg(socket.natif(), &message, MSG_NOSIGNAL);
+    if (ecrits < 0 && errno == EINTR) continue;
+    if (ecrits <= 0) return false;
+    auto reste = static_cast<std::size_t>(ecrits);
+    while (premier < vecteurs.size() && reste >= vecteurs[premier].iov_len) {
+      reste -= vecteurs[premier].iov_len;
+      ++premier;
+    }
+    if (reste > 0) {
+      vecteurs[premier].iov_base = static_cast<char*>(vecteurs[premier].iov_base) + reste;
+      vecteurs[premier].iov_len -= reste;
+    }
+  }
+  return true;
 }
 
 void interrompre(DescripteurNatif connexion) { ::shutdown(connexion, SHUT_RDWR); }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,7 +68,8 @@ bool definirDelais(const Socket& socket, std::chrono::milliseconds delai);
 enum class EtatAcceptation { Connexion, AucuneEnAttente, Erreur };
 struct Acceptation {
   EtatAcceptation etat = EtatAcceptation::Erreur;
-  Socket connexion;
+  Socket connexion;     // blocking, whatever the listener's mode
+  std::string adresse;  // the peer's IPv4 address in dotted form; "" when the system cannot tell
 };
 // On a non-blocking listening socket: one waiting connection, or why there is none.
 Acceptation accepter(const Socket& ecoute);
@@ -75,9 +77,6 @@ Acceptation accepter(const Socket& ecoute);
 // Waits at most `delai` for a connection to accept on a listening socket (returns early when one
 // arrives), so that an idle listener still looks at its running flag every `delai`.
 void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai);
-
-// The peer's IPv4 address in dotted form; "" when the system cannot tell.
-std::string adressePair(const Socket& socket);
 
 // Ends both directions of a connection that another thread owns and may be blocked reading: its
 // read returns at once. The owner still closes the socket.
@@ -88,6 +87,9 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille);
 // Everything or false. Never raises SIGPIPE. `encore`: more bytes follow at once, so the system
 // may hold a partial segment back to join them (no small trailing packet waiting for an ACK).
 bool envoyerTout(const Socket& socket, std::string_view octets, bool encore = false);
+// The pieces one after another, everything or false, in as few system calls as the system
+// allows (one gathered write for an answer's head and body). Never raises SIGPIPE.
+bool envoyerMorceaux(const Socket& socket, std::span<const std::string_view> morceaux);
 // Ends our direction only (a client that has sent its whole request).
 void fermerEnvoi(const Socket& socket);
 // Ends our direction, then drops whatever the peer already sent, so that closing does not

@@ -19,6 +19,13 @@ namespace {
 
 std::string texteErreur(int code) { return texteErreurWindows(static_cast<unsigned long>(code)); }
 
+std::string texteIpv4(const sockaddr_in& adresse) {
+  if (adresse.sin_family != AF_INET) return {};
+  char texte[INET_ADDRSTRLEN] = {};
+  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
+  return texte;
+}
+
 std::optional<sockaddr_in> adresseIpv4(const std::string& ipv4, std::uint16_t port) {
   sockaddr_in adresse{};
   adresse.sin_family = AF_INET;
@@ -110,14 +117,20 @@ bool definirDelais(const Socket& socket, std::chrono::milliseconds delai) {
 }
 
 Acceptation accepter(const Socket& ecoute) {
-  const SOCKET connexion = ::accept(static_cast<SOCKET>(ecoute.natif()), nullptr, nullptr);
+  sockaddr_in pair{};
+  int taille = sizeof pair;
+  const SOCKET connexion =
+      ::accept(static_cast<SOCKET>(ecoute.natif()), reinterpret_cast<sockaddr*>(&pair), &taille);
   if (connexion != INVALID_SOCKET) {
-    // An accepted socket inherits the listener's non-blocking mode on Windows; the connection
-    // handler switches it back.
-    return {EtatAcceptation::Connexion, Socket(static_cast<DescripteurNatif>(connexion))};
+    Socket socket(static_cast<DescripteurNatif>(connexion));
+    // An accepted socket inherits the listener's non-blocking mode on Windows.
+    u_long bloquant = 0;
+    if (::ioctlsocket(connexion, FIONBIO, &bloquant) != 0) return {EtatAcceptation::Erreur, {}, {}};
+    return {EtatAcceptation::Connexion, std::move(socket),
+            taille <= static_cast<int>(sizeof pair) ? texteIpv4(pair) : std::string()};
   }
-  if (WSAGetLastError() == WSAEWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, Socket{}};
-  return {EtatAcceptation::Erreur, Socket{}};
+  if (WSAGetLastError() == WSAEWOULDBLOCK) return {EtatAcceptation::AucuneEnAttente, {}, {}};
+  return {EtatAcceptation::Erreur, {}, {}};
 }
 
 void attendreConnexion(const Socket& ecoute, std::chrono::milliseconds delai) {
@@ -132,11 +145,12 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
   return ::recv(static_cast<SOCKET>(socket.natif()), tampon, plafond, 0);
 }
 
+// At most 64 KiB per send: Winsock's send time-out bounds a whole call, so a large answer given
+// at once to a slow but steady reader (a phone on weak Wi-Fi, a loaded machine) failed after the
+// time-out; in pieces it bounds a stall, as on POSIX.
+constexpr std::size_t kMorceauEnvoi = 64 * 1024;
+
 bool envoyerTout(const Socket& socket, std::string_view octets, bool /*encore*/) {
-  // At most 64 KiB per call: Winsock's send time-out bounds a whole call, so a large answer
-  // given at once to a slow but steady reader (a phone on weak Wi-Fi, a loaded machine) failed
-  // after the time-out; in pieces it bounds a stall, as on POSIX.
-  constexpr std::size_t kMorceauEnvoi = 64 * 1024;
   while (!octets.empty()) {
     const int morceau = static_cast<int>(std::min(octets.size(), kMorceauEnvoi));
     const int ecrits = ::send(static_cast<SOCKET>(socket.natif()), octets.data(), morceau, 0);
@@ -144,6 +158,26 @@ bool envoyerTout(const Socket& socket, std::string_view octets, bool /*encore*/)
     octets.remove_prefix(static_cast<std::size_t>(ecrits));
   }
   return true;
+}
+
+bool envoyerMorceaux(const Socket& socket, std::span<const std::string_view> morceaux) {
+  // Small pieces joined into one send (no small segment held back by Nagle behind another);
+  // large ones sent as they are.
+  std::string joints;
+  for (const std::string_view morceau : morceaux) {
+    if (joints.size() + morceau.size() <= kMorceauEnvoi) {
+      joints.append(morceau);
+      continue;
+    }
+    if (!envoyerTout(socket, joints)) return false;
+    joints.clear();
+    if (morceau.size() <= kMorceauEnvoi) {
+      joints.append(morceau);
+    } else if (!envoyerTout(socket, morceau)) {
+      return false;
+    }
+  }
+  return envoyerTout(socket, joints);
 }
 
 void fermerEnvoi(const Socket& socket) { ::shutdown(static_cast<SOCKET>(socket.natif()), SD_SEND); }
@@ -156,19 +190,6 @@ void terminerEnvoi(const Socket& socket) {
   char tampon[kTailleLectureHttp];
   while (::recv(s, tampon, sizeof tampon, 0) > 0) {
   }
-}
-
-std::string adressePair(const Socket& socket) {
-  sockaddr_in adresse{};
-  int taille = sizeof adresse;
-  if (::getpeername(static_cast<SOCKET>(socket.natif()), reinterpret_cast<sockaddr*>(&adresse),
-                    &taille) != 0 ||
-      adresse.sin_family != AF_INET) {
-    return {};
-  }
-  char texte[INET_ADDRSTRLEN] = {};
-  if (::inet_ntop(AF_INET, &adresse.sin_addr, texte, sizeof texte) == nullptr) return {};
-  return texte;
 }
 
 void interrompre(DescripteurNatif connexion) {

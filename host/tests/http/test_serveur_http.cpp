@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -159,6 +163,58 @@ TEST(ServeurHttp, AuPlafondLaConnexionMuetteLaPlusAncienneCedeSaPlace) {
   EXPECT_LE(reseau::recevoir(muettes[1], &octet, 1), 0);
 }
 
+// Connections are served by a pool of threads kept for the next ones: requests handled at the
+// same time, every one answered; and never more threads than the cap, even when more clients than
+// that hammer the server (the cap's own rule may then close a connection not read yet).
+TEST(ServeurHttp, FilsGardesPourLesConnexionsSuivantesSansDepasserLePlafond) {
+  struct Cas {
+    int plafond;
+    int clients;
+    bool ensemble;  // the first requests wait (2 s at most) until one per client runs at once
+  };
+  for (const Cas cas : {Cas{4, 2, true}, Cas{3, 8, false}}) {
+    std::mutex verrou;
+    std::condition_variable changement;
+    std::set<std::thread::id> fils;
+    int enCours = 0;
+    bool ensembleAtteint = false;
+    int auPlusParFil = 0;
+    ServeurTest serveur(
+        [&](const RequeteHttp&) {
+          thread_local int servies = 0;
+          std::unique_lock garde(verrou);
+          fils.insert(std::this_thread::get_id());
+          auPlusParFil = std::max(auPlusParFil, ++servies);
+          if (++enCours == cas.clients) ensembleAtteint = true;
+          changement.notify_all();
+          if (cas.ensemble) changement.wait_for(garde, 2s, [&] { return ensembleAtteint; });
+          --enCours;
+          return reponseTexte(200, "ok");
+        },
+        kTailleMaxCorpsHttp, cas.plafond);
+    std::vector<std::thread> clients;
+    std::atomic<int> reponses{0};
+    constexpr int kRequetesParClient = 8;
+    for (int c = 0; c < cas.clients; ++c) {
+      clients.emplace_back([&] {
+        for (int i = 0; i < kRequetesParClient; ++i) {
+          if (test::echangerBrut(serveur.port(), test::requeteHttp("GET", "/")).corps() == "ok") {
+            ++reponses;
+          }
+        }
+      });
+    }
+    for (auto& client : clients) client.join();
+    serveur.arreter();
+    EXPECT_LE(fils.size(), static_cast<std::size_t>(cas.plafond)) << cas.plafond;
+    EXPECT_GT(auPlusParFil, 1) << cas.plafond;
+    if (cas.ensemble) {
+      EXPECT_EQ(reponses.load(), cas.clients * kRequetesParClient);
+      EXPECT_TRUE(ensembleAtteint);
+    }
+  }
+}
+
 TEST(ServeurHttp, GestionnaireQuiLeveDonne500) {
   ServeurTest serveur([](const RequeteHttp&) -> ReponseHttp { throw std::runtime_error("x"); });
   EXPECT_EQ(test::echangerBrut(serveur.port(), test::requeteHttp("GET", "/")).statut(), 500);
@@ -183,7 +239,8 @@ TEST(ServeurHttp, ClientLentNeBloquePasLesAutresEtExpireApresCinqSecondes) {
 }
 
 // The send time-out bounds a stall, not the whole send: a large answer to a slow but steady
-// reader (a phone on weak Wi-Fi) arrives whole even when it takes longer than the time-out.
+// reader (a phone on weak Wi-Fi) arrives whole even when it takes longer than the time-out, sent
+// as one piece or as gathered pieces (partial writes go on from the right byte).
 TEST(ServeurHttp, EnvoiLongVersUnLecteurLentMaisRegulierArriveEntier) {
   reseau::initialiserReseau();
   auto ecoute = reseau::ouvrirEcouteTcp("127.0.0.1", 0);
@@ -191,33 +248,48 @@ TEST(ServeurHttp, EnvoiLongVersUnLecteurLentMaisRegulierArriveEntier) {
   std::string erreur;
   const auto port = reseau::portLocal(ecoute.socket, erreur);
   ASSERT_TRUE(port) << erreur;
-  auto envoi = reseau::connecterTcp("127.0.0.1", *port);
-  ASSERT_TRUE(envoi.ok()) << envoi.erreur;
-  reseau::Acceptation lecture = reseau::accepter(ecoute.socket);  // blocking listener
-  ASSERT_EQ(lecture.etat, reseau::EtatAcceptation::Connexion);
-
-  const auto delai = 300ms;
-  ASSERT_TRUE(reseau::definirDelais(envoi.socket, delai));
   constexpr std::size_t kTaille = 16U * 1024 * 1024;
-  constexpr std::size_t kOctetsParMs = 8 * 1024;  // the reader's pace: 8 MB/s
-  std::size_t recus = 0;
-  std::thread lecteur([&] {
-    reseau::definirDelais(lecture.connexion, 10s);
-    std::vector<char> tampon(64 * 1024);
+  const std::string tete = "tete";
+  std::string gros(kTaille / 2, 'a');
+  for (std::size_t i = 0; i < gros.size(); i += 4093) gros[i] = static_cast<char>('b' + i % 20);
+  const std::string autre(kTaille / 2, 'z');
+  const std::string_view morceaux[] = {tete, "", gros, autre, "fin"};
+  std::string attendu;
+  for (const std::string_view morceau : morceaux) attendu += morceau;
+
+  for (const bool rassembles : {false, true}) {
+    auto envoi = reseau::connecterTcp("127.0.0.1", *port);
+    ASSERT_TRUE(envoi.ok()) << envoi.erreur;
+    reseau::Acceptation lecture = reseau::accepter(ecoute.socket);  // blocking listener
+    ASSERT_EQ(lecture.etat, reseau::EtatAcceptation::Connexion);
+    EXPECT_EQ(lecture.adresse, "127.0.0.1");
+
+    const auto delai = 300ms;
+    ASSERT_TRUE(reseau::definirDelais(envoi.socket, delai));
+    constexpr std::size_t kOctetsParMs = 8 * 1024;  // the reader's pace: 8 MB/s
+    std::string recus;
+    std::thread lecteur([&] {
+      reseau::definirDelais(lecture.connexion, 10s);
+      std::vector<char> tampon(64 * 1024);
+      const auto debut = std::chrono::steady_clock::now();
+      for (long lus;
+           (lus = reseau::recevoir(lecture.connexion, tampon.data(), tampon.size())) > 0;) {
+        recus.append(tampon.data(), static_cast<std::size_t>(lus));
+        std::this_thread::sleep_until(debut +
+                                      std::chrono::milliseconds(recus.size() / kOctetsParMs));
+      }
+    });
     const auto debut = std::chrono::steady_clock::now();
-    for (long lus; (lus = reseau::recevoir(lecture.connexion, tampon.data(), tampon.size())) > 0;) {
-      recus += static_cast<std::size_t>(lus);
-      std::this_thread::sleep_until(debut + std::chrono::milliseconds(recus / kOctetsParMs));
-    }
-  });
-  const auto debut = std::chrono::steady_clock::now();
-  const bool envoye = reseau::envoyerTout(envoi.socket, std::string(kTaille, 'z'));
-  const auto duree = std::chrono::steady_clock::now() - debut;
-  reseau::fermerEnvoi(envoi.socket);
-  lecteur.join();
-  EXPECT_TRUE(envoye);
-  EXPECT_EQ(recus, kTaille);
-  EXPECT_GT(duree, delai);  // the reader's pace, not the buffers, set the length of the send
+    const bool envoye = rassembles ? reseau::envoyerMorceaux(envoi.socket, morceaux)
+                                   : reseau::envoyerTout(envoi.socket, attendu);
+    const auto duree = std::chrono::steady_clock::now() - debut;
+    reseau::fermerEnvoi(envoi.socket);
+    lecteur.join();
+    EXPECT_TRUE(envoye) << rassembles;
+    EXPECT_EQ(recus.size(), attendu.size()) << rassembles;
+    EXPECT_TRUE(recus == attendu) << rassembles;
+    EXPECT_GT(duree, delai);  // the reader's pace, not the buffers, set the length of the send
+  }
 }
 
 TEST(ServeurHttp, ArretFermeLEcoute) {
