@@ -428,11 +428,13 @@ describe("fenêtre de bureau (Xvfb)", () => {
         const avantEval = [...violations];
         let evalRefuse = false;
         try { new Function("return 1")(); } catch { evalRefuse = true; }
+        const fichier = reponse.ok ? atob(new TextDecoder().decode(reponse.base64Ascii)) : "";
         return {
           ok: reponse.ok,
-          debut: reponse.ok
-            ? atob(new TextDecoder().decode(reponse.base64Ascii).slice(0, 8))
-            : reponse.erreur,
+          debut: reponse.ok ? fichier.slice(0, 6) : reponse.erreur,
+          // Streams deflated (natively in the worker, else by the generator), never left plain.
+          fluxSansFiltre: fichier.split("\\nstream\\n").slice(0, -1)
+            .filter((avant) => !avant.slice(avant.lastIndexOf(" obj\\n")).includes("/Filter")).length,
           violations: avantEval,
           evalRefuse,
         };`,
@@ -441,6 +443,7 @@ describe("fenêtre de bureau (Xvfb)", () => {
     expect(sortie.resultat).toEqual({
       ok: true,
       debut: "%PDF-1",
+      fluxSansFiltre: 0,
       violations: [],
       evalRefuse: true,
     });
