@@ -12,7 +12,13 @@ import {
   type Resultat,
 } from "../../records/store";
 import { enregistrerFichierParMorceaux } from "../hote/enregistrementMorceaux";
-import { morceauxPaquet, nomFichierPaquet, TYPE_MIME_PAQUET, type ContenuPaquet } from "./paquet";
+import {
+  ecrireTable,
+  morceauxPaquet,
+  nomFichierPaquet,
+  TYPE_MIME_PAQUET,
+  type ContenuPaquet,
+} from "./paquet";
 
 /** Key in `meta` of this device's short name written in its packages. */
 export const CLE_IDENTIFIANT_APPAREIL = "identifiant_appareil";
@@ -29,8 +35,14 @@ async function identifiantAppareil(): Promise<string> {
   });
 }
 
-/** What a package carries, read as one consistent snapshot. */
-export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPaquet }>> {
+/**
+ * What a package carries, read as one consistent snapshot. `ecrireTables`: each
+ * table is written as package text as soon as it is read, while the next one is
+ * read (what an export does), instead of being kept as records.
+ */
+export async function lireContenuPaquet(
+  ecrireTables = false,
+): Promise<Resultat<{ contenu: ContenuPaquet }>> {
   const base = baseCourante();
   try {
     const appareil = await identifiantAppareil();
@@ -40,10 +52,15 @@ export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPa
       [...noms.map((nom) => base.tableModule(nom)), base.meta],
       (transaction) =>
         Dexie.Promise.all([
-          lireFichesNatives(transaction, noms, (f) => f.est_formation !== true),
+          lireFichesNatives<ContenuPaquet["tables"][number][1]>(
+            transaction,
+            noms,
+            (f) => f.est_formation !== true,
+            (fiches) => (ecrireTables ? ecrireTable(fiches as ValeursFiche[]) : fiches),
+          ),
           lireListeTombstones(base),
         ]).then(([fiches, tombstones]) => ({
-          tables: noms.map((nom, i) => [nom, fiches[i] as ValeursFiche[]] as const),
+          tables: noms.map((nom, i) => [nom, fiches[i]] as const),
           tombstones,
         })),
     );
@@ -54,7 +71,7 @@ export async function lireContenuPaquet(): Promise<Resultat<{ contenu: ContenuPa
 }
 
 export async function exporterPaquet(): Promise<Resultat<{ message: string }>> {
-  const lecture = await lireContenuPaquet();
+  const lecture = await lireContenuPaquet(true);
   if (!lecture.ok) return lecture;
   const { contenu } = lecture;
   // Handed over piece by piece: a large package is never one string nor one message.

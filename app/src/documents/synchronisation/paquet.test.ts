@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { analyserPaquet, morceauxPaquet, type ContenuPaquet } from "./paquet";
+import type { ValeursFiche } from "../../records/catalogue";
+import { analyserPaquet, ecrireTable, morceauxPaquet, type ContenuPaquet } from "./paquet";
 
 const fiche = (id: unknown, version: unknown, extra: Record<string, unknown> = {}) => ({
   id,
@@ -145,6 +146,9 @@ describe("morceauxPaquet", () => {
     ],
   ])("writes the two-space-indented JSON (%s), in pieces", (_cas, c) => {
     expect([...morceauxPaquet(c)].join("")).toBe(attendu(c));
+    // Tables written beforehand (as an export writes them while reading) give the same text.
+    const ecrites = c.tables.map(([t, f]) => [t, ecrireTable(f as ValeursFiche[])] as const);
+    expect([...morceauxPaquet({ ...c, tables: ecrites })].join("")).toBe(attendu(c));
     const petits = [...morceauxPaquet(c, 40)];
     expect(petits.join("")).toBe(attendu(c));
     if (c.tables.length > 1) expect(petits.length).toBeGreaterThan(2);

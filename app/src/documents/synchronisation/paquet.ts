@@ -59,11 +59,20 @@ export function analyserPaquet(
   return { ok: true, paquet: { tables, tombstones: normaliserTombstones(brut.tombstones ?? []) } };
 }
 
+/** A module table's records already written as package text (`ecrireTable`). */
+export interface TableEcrite {
+  readonly texte: readonly string[];
+}
+
 export interface ContenuPaquet {
   appareil: string;
   genereLe: string;
-  /** Every module table, in catalogue order, training records already left out. */
-  tables: ReadonlyArray<readonly [string, readonly ValeursFiche[]]>;
+  /**
+   * Every module table, in catalogue order, training records already left out: its
+   * records, or their text written beforehand (an export writes a table while the
+   * next one is read).
+   */
+  tables: ReadonlyArray<readonly [string, readonly ValeursFiche[] | TableEcrite]>;
   tombstones: readonly Tombstone[];
 }
 
@@ -87,6 +96,21 @@ function elementsIndentes(elements: readonly unknown[], niveau: number): string 
   return texte.slice(texte.indexOf("[") + 1, texte.length - fin.length);
 }
 
+/** The text of a list nested `niveau` levels deep, its elements one level further, in pieces. */
+function* texteListe(elements: readonly unknown[], niveau: number): Generator<string> {
+  if (elements.length === 0) return yield "[]";
+  for (let debut = 0; debut < elements.length; debut += ELEMENTS_PAR_LOT) {
+    const lot = elements.slice(debut, debut + ELEMENTS_PAR_LOT);
+    yield (debut === 0 ? "[" : ",") + elementsIndentes(lot, niveau);
+  }
+  yield `\n${"  ".repeat(niveau)}]`;
+}
+
+/** A module table's records as the package writes them, for `ContenuPaquet.tables`. */
+export const ecrireTable = (fiches: readonly ValeursFiche[]): TableEcrite => ({
+  texte: [...texteListe(fiches, 2)],
+});
+
 /**
  * The package text in pieces of about 1 MiB, so that a large package never has to
  * be one string: their concatenation equals `JSON.stringify(paquet, null, 2)`.
@@ -103,14 +127,8 @@ export function* morceauxPaquet(
       morceau = "";
     }
   }
-  /** A list nested `niveau` levels deep, its elements one level further. */
-  function* liste(elements: readonly unknown[], niveau: number) {
-    if (elements.length === 0) return yield* pousser("[]");
-    for (let debut = 0; debut < elements.length; debut += ELEMENTS_PAR_LOT) {
-      const lot = elements.slice(debut, debut + ELEMENTS_PAR_LOT);
-      yield* pousser((debut === 0 ? "[" : ",") + elementsIndentes(lot, niveau));
-    }
-    yield* pousser(`\n${"  ".repeat(niveau)}]`);
+  function* textes(pieces: Iterable<string>) {
+    for (const texte of pieces) yield* pousser(texte);
   }
   yield* pousser(
     `{\n  "version_format": 1,\n  "appareil_emetteur": ${JSON.stringify(contenu.appareil)},\n  "genere_le": ${JSON.stringify(contenu.genereLe)},\n  "tables": `,
@@ -119,10 +137,10 @@ export function* morceauxPaquet(
   for (let i = 0; i < contenu.tables.length; i += 1) {
     const [table, fiches] = contenu.tables[i];
     yield* pousser(`${i === 0 ? "{" : ","}\n    ${JSON.stringify(table)}: `);
-    yield* liste(fiches, 2);
+    yield* textes("texte" in fiches ? fiches.texte : texteListe(fiches, 2));
   }
   if (contenu.tables.length > 0) yield* pousser("\n  }");
   yield* pousser(',\n  "tombstones": ');
-  yield* liste(contenu.tombstones, 1);
+  yield* textes(texteListe(contenu.tombstones, 1));
   yield `${morceau}\n}`;
 }
