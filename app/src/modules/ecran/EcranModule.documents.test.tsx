@@ -176,6 +176,21 @@ describe("documents de la liste", { timeout: 30_000 }, () => {
     expect(enteteClient.closest("th")?.style.textAlign).toBe("center");
     // The column entry reaches every body cell of the column.
     expect(screen.getByTitle(/Bakékolo/).style.textAlign).toBe("center");
+    // A body cell is targeted by its place in its row; its own setting leaves the others.
+    const lignes = Array.from(document.querySelectorAll(".table-large tbody tr"));
+    const cellules = (rang: number) => Array.from(lignes[rang].querySelectorAll("td"));
+    const repere = screen.getByTitle(/Bakékolo/);
+    const rangRepere = lignes.indexOf(repere.closest("tr")!);
+    const colonneClient = cellules(rangRepere).indexOf(repere as HTMLTableCellElement);
+    const rangVise = rangRepere === 0 ? 1 : 0;
+    const visee = cellules(rangVise)[colonneClient];
+    fireEvent.click(visee);
+    expect(screen.getByTestId("align-cible-label").textContent).toMatch(
+      new RegExp(`^Ligne ${rangVise + 1} · Client`),
+    );
+    fireEvent.click(screen.getByTestId("align-h-right"));
+    expect(visee.style.textAlign).toBe("right");
+    expect(repere.style.textAlign).toBe("center");
 
     fireEvent.click(bouton);
     expect(screen.queryByTestId("barre-alignement-cellules")).toBeNull();

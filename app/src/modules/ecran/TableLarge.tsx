@@ -9,6 +9,7 @@ import {
   alignementEffectif,
   cibleCellule,
   cibleEntete,
+  cleCellule,
   CLE_LIGNE_ENTETE,
   infobulleEntete,
   PADDING_HTML,
@@ -74,28 +75,40 @@ function estCiblee(alignement: AlignementTable | undefined, cleLigne: string, cl
   return !!cible && cible.cleLigne === cleLigne && cible.cleChamp === cle;
 }
 
-export function celluleValeur(
-  module: DefinitionModule,
-  cle: string,
-  fiche: ValeursFiche,
-  devise: string,
-) {
-  const champ = module.champs.find((c) => c.cle === cle);
-  const valeur = fiche[cle];
-  if (champ?.type === "statut")
-    return texteValeur(valeur) === "" ? "" : <BadgeStatut statut={valeur} />;
-  if (champ && estAffichageMontant(champ.cle, champ.type))
-    return formaterMontant(valeur ?? 0, devise);
+/** A shown column, with what its cells need decided once per module. */
+interface ColonneLarge {
+  cle: string;
+  libelle: string;
+  type: string;
+  statut: boolean;
+  montant: boolean;
+  chiffre: boolean;
+}
+
+function celluleValeur(colonne: ColonneLarge, fiche: ValeursFiche, devise: string) {
+  const valeur = fiche[colonne.cle];
+  if (colonne.statut) return texteValeur(valeur) === "" ? "" : <BadgeStatut statut={valeur} />;
+  if (colonne.montant) return formaterMontant(valeur ?? 0, devise);
   return texteValeur(valeur);
 }
 
 /** What every row of the table draws with; a new value re-renders every shown row. */
 interface ApparenceLigne {
   module: DefinitionModule;
-  colonnes: readonly { cle: string; libelle: string; type: string; chiffre: boolean }[];
+  colonnes: readonly ColonneLarge[];
   devise: string;
   peutEcrire: boolean;
   alignement: AlignementTable | undefined;
+  /** Each column's cell style where the profile has no setting for the cell itself. */
+  stylesColonnes: readonly (JSX.CSSProperties | undefined)[];
+}
+
+/** The cell style: the column's, shared by every row, unless the cell has its own setting. */
+function styleCelluleLigne(apparence: ApparenceLigne, id: string, i: number) {
+  const { alignement, colonnes } = apparence;
+  if (!alignement?.profil.cellules[cleCellule(id, colonnes[i].cle)])
+    return apparence.stylesColonnes[i];
+  return styleCellule(alignement, id, colonnes[i].cle, colonnes[i].type);
 }
 
 /**
@@ -115,6 +128,14 @@ const LigneLarge = memo(function LigneLarge(p: {
   const { module, colonnes, devise, alignement } = p.apparence;
   const id = idFiche(fiche);
   const premiere = texteValeur(fiche[colonnes[0]?.cle]) || id;
+  // One handler per row: the cell is found from its place in the row (after the box).
+  const cibler = (evenement: Event, ouvrir: boolean) => {
+    const { cle, libelle, type } =
+      colonnes[(evenement.currentTarget as HTMLTableCellElement).cellIndex - 1];
+    p.rappels.current.alignement?.onCibler(cibleCellule(id, cle, libelle, type, rang + 1), ouvrir);
+  };
+  const surClic = alignement?.barreOuverte ? (e: Event) => cibler(e, false) : undefined;
+  const surDoubleClic = alignement ? (e: Event) => cibler(e, true) : undefined;
   return (
     <LigneSelectionnable
       key={id}
@@ -123,13 +144,9 @@ const LigneLarge = memo(function LigneLarge(p: {
       selection={selection}
       onBasculer={(cle) => p.rappels.current.onBasculerSelection(cle)}
     >
-      {colonnes.map(({ cle, libelle, type, chiffre }, i) => {
-        const contenu = celluleValeur(module, cle, fiche, devise);
-        const cibler = (ouvrir: boolean) =>
-          p.rappels.current.alignement?.onCibler(
-            cibleCellule(id, cle, libelle, type, rang + 1),
-            ouvrir,
-          );
+      {colonnes.map((colonne, i) => {
+        const { cle, chiffre } = colonne;
+        const contenu = celluleValeur(colonne, fiche, devise);
         const classes = [
           chiffre && "cellule-chiffre",
           estCiblee(alignement, id, cle) && "cellule-ciblee",
@@ -138,10 +155,10 @@ const LigneLarge = memo(function LigneLarge(p: {
           <td
             key={cle}
             class={classes.length ? classes.join(" ") : undefined}
-            style={styleCellule(alignement, id, cle, type)}
+            style={styleCelluleLigne(p.apparence, id, i)}
             title={typeof contenu === "string" ? contenu : undefined}
-            onClick={alignement?.barreOuverte ? () => cibler(false) : undefined}
-            onDblClick={alignement ? () => cibler(true) : undefined}
+            onClick={surClic}
+            onDblClick={surDoubleClic}
           >
             {i === 0 && estExemple(fiche) && <BadgeExemple />}
             {contenu}
@@ -189,7 +206,7 @@ const LigneLarge = memo(function LigneLarge(p: {
 
 export function TableLarge(props: ProprietesTable) {
   const { module, lignes, tri, selection, alignement, devise } = props;
-  const colonnes = useMemo(
+  const colonnes = useMemo<ColonneLarge[]>(
     () =>
       module.colonnes.slice(0, 6).map((cle, rang) => {
         const champ = module.champs.find((c) => c.cle === cle);
@@ -199,6 +216,7 @@ export function TableLarge(props: ProprietesTable) {
           cle,
           libelle: champ?.libelle ?? cle,
           type,
+          statut: champ?.type === "statut",
           montant,
           chiffre: estColonneChiffre(rang, type, montant),
         };
@@ -237,6 +255,10 @@ export function TableLarge(props: ProprietesTable) {
       devise,
       peutEcrire: props.peutEcrire,
       alignement: rappels.current.alignement,
+      // Shown rows have ids, so this key names no cell: the column's own style.
+      stylesColonnes: colonnes.map((c) =>
+        styleCellule(rappels.current.alignement, "", c.cle, c.type),
+      ),
     }),
     // The alignment record is rebuilt by the screen on every render: its contents decide.
     // eslint-disable-next-line react-hooks/exhaustive-deps
