@@ -48,8 +48,9 @@ const estChiffre = (b: number) => b >= 0x30 && b <= 0x39;
 /** Bytes of one array, gathered in 1 MiB blocks and joined once at the end. */
 class OctetsRecus {
   private blocs: Uint8Array[] = [];
-  private bloc = new Uint8Array(64);
-  private rempli = 0;
+  /** The block being filled and its bytes used: `lireTableau` writes there itself while it can. */
+  bloc = new Uint8Array(64);
+  rempli = 0;
   longueur = 0;
   /** True once the array's "]" was read. */
   complet = false;
@@ -209,7 +210,13 @@ export class LecteurEnveloppe {
           if (tableau.longueur >= limite) {
             etat = ERREUR;
           } else {
-            tableau.ajouter(nombre);
+            // Straight into the current block while it has room (nearly every byte).
+            if (tableau.rempli < tableau.bloc.length) {
+              tableau.bloc[tableau.rempli++] = nombre;
+              tableau.longueur += 1;
+            } else {
+              tableau.ajouter(nombre);
+            }
             etat = TABLEAU_APRES;
           }
         }
