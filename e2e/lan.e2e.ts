@@ -140,8 +140,9 @@ it("partage Wi-Fi : activer, inviter (QR lu par zbarimg), appareil connecté, ch
   // Stop: one last pull, then the server is off.
   await page.getByTestId("btn-toggle-wifi").click();
   await expect.poll(() => texte(page, "badge-serveur-wifi")).toBe("Serveur Wi-Fi arrêté");
-  expect(await texte(page, "message-equipe")).toBe(
-    "Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.",
-  );
+  // The badge and the message come from two updates: the message may follow a moment later.
+  await expect
+    .poll(() => texte(page, "message-equipe"))
+    .toBe("Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.");
   expect(erreurs).toEqual([]);
 }, 180_000);
