@@ -101,7 +101,8 @@ async function nomContact(page: Page, code: string): Promise<string | null> {
 
 async function actionsJournal(page: Page): Promise<string> {
   await page.getByTestId("nav-journal").click();
-  await page.getByTestId("ecran-journal").waitFor();
+  // The entries are read after the screen shows: wait for the first row.
+  await page.getByTestId("ecran-journal").locator("tbody tr").first().waitFor();
   return (await page.getByTestId("ecran-journal").textContent()) ?? "";
 }
 
