@@ -151,10 +151,9 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
   }
 }
 
-bool envoyerTout(const Socket& socket, std::string_view octets, bool encore) {
-  const int drapeaux = MSG_NOSIGNAL | (encore ? MSG_MORE : 0);
+bool envoyerTout(const Socket& socket, std::string_view octets) {
   while (!octets.empty()) {
-    const ssize_t ecrits = ::send(socket.natif(), octets.data(), octets.size(), drapeaux);
+    const ssize_t ecrits = ::send(socket.natif(), octets.data(), octets.size(), MSG_NOSIGNAL);
     if (ecrits < 0 && errno == EINTR) continue;
     if (ecrits <= 0) return false;
     octets.remove_prefix(static_cast<std::size_t>(ecrits));

@@ -84,9 +84,8 @@ void interrompre(DescripteurNatif connexion);
 
 // Up to `taille` bytes: > 0 read, 0 peer closed, < 0 failure or time-out.
 long recevoir(const Socket& socket, char* tampon, std::size_t taille);
-// Everything or false. Never raises SIGPIPE. `encore`: more bytes follow at once, so the system
-// may hold a partial segment back to join them (no small trailing packet waiting for an ACK).
-bool envoyerTout(const Socket& socket, std::string_view octets, bool encore = false);
+// Everything or false. Never raises SIGPIPE.
+bool envoyerTout(const Socket& socket, std::string_view octets);
 // The pieces one after another, everything or false, in as few system calls as the system
 // allows (one gathered write for an answer's head and body). Never raises SIGPIPE.
 bool envoyerMorceaux(const Socket& socket, std::span<const std::string_view> morceaux);

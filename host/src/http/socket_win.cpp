@@ -150,7 +150,7 @@ long recevoir(const Socket& socket, char* tampon, std::size_t taille) {
 // time-out; in pieces it bounds a stall, as on POSIX.
 constexpr std::size_t kMorceauEnvoi = 64 * 1024;
 
-bool envoyerTout(const Socket& socket, std::string_view octets, bool /*encore*/) {
+bool envoyerTout(const Socket& socket, std::string_view octets) {
   while (!octets.empty()) {
     const int morceau = static_cast<int>(std::min(octets.size(), kMorceauEnvoi));
     const int ecrits = ::send(static_cast<SOCKET>(socket.natif()), octets.data(), morceau, 0);

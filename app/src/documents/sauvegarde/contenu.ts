@@ -2,7 +2,6 @@
 // record of the five module tables, as compact UTF-8 JSON.
 import { IDENTIFIANT_PAQUET } from "../../commun/identite";
 import { TamponUtf8 } from "../../commun/utf8";
-import { CatalogueModules } from "../../records/catalogue";
 
 export const APPLICATION_SAUVEGARDE = IDENTIFIANT_PAQUET;
 
@@ -90,15 +89,4 @@ export function enteteContenu(
   structure: Record<string, unknown>,
 ): ContenuSauvegarde {
   return { application: APPLICATION_SAUVEGARDE, exporte_le: exporteLe, structure };
-}
-
-/** The payload of an export: now, the organisation in force and the tables read. */
-export function construireContenu(
-  exporteLe: string,
-  structure: Record<string, unknown>,
-  tables: Record<string, unknown[]>,
-): ContenuSauvegarde {
-  const contenu = enteteContenu(exporteLe, structure);
-  for (const module of CatalogueModules) contenu[module.table] = tables[module.table] ?? [];
-  return contenu;
 }

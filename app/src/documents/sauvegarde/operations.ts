@@ -62,8 +62,7 @@ async function preparerEnveloppe(
   const ecriture = new EcritureContenu();
   for (const [cle, valeur] of Object.entries(enteteContenu(maintenantIso(), structure)))
     ecriture.membre(cle, valeur);
-  // The tables come in catalogue order, as `construireContenu` lists them; each
-  // table's records are let go once encoded.
+  // The tables come in catalogue order; each table's records are let go once encoded.
   const lecture = await parcourirTablesModules((table, fiches) => ecriture.liste(table, fiches));
   if (!lecture.ok) return lecture;
   const clair = ecriture.terminer();
