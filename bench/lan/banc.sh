@@ -6,7 +6,7 @@
 # silent connections stay open (reopened as soon as the server drops one). Prints figures, asserts
 # nothing.
 #
-#   bash bench/lan/banc.sh            (DUREE=10 seconds per run, CONNEXIONS=16 by default)
+#   bash bench/lan/banc.sh            (DUREE=10 seconds per run, CONNEXIONS=16, FILS=half the cores from 2 to 8, by default)
 #   ZOBRIX_BANC_AVANT=<driver built from an earlier commit> bash bench/lan/banc.sh
 #                                     (adds that driver's plain snapshot, same run, for before/after)
 set -euo pipefail
@@ -14,7 +14,10 @@ cd "$(dirname "$0")/../.."
 
 DUREE=${DUREE:-10}
 CONNEXIONS=${CONNEXIONS:-16}
-FILS=${FILS:-2}
+# wrk's threads: with two on a many-core machine the client is what saturates (at 10 000 records
+# per table on 15 cores, both servers' requests/s doubled from 2 to 4 threads and again to 8), and
+# its own queueing then shows as the servers' p99. Half the cores, 2 to 8.
+FILS=${FILS:-$(n=$(( $(nproc) / 2 )); echo $(( n < 2 ? 2 : n > 8 ? 8 : n )))}
 
 # --- Tools: wrk and nginx from Debian. ---
 manquants=()

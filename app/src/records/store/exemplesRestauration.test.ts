@@ -108,6 +108,16 @@ describe("restaurerTables", () => {
     expect(t.ok && t.tombstones.map((x) => x.id)).toEqual(["ex-module2-1"]);
   });
 
+  it("counts a record written twice under one id once, the later one kept", async () => {
+    const r = await restaurerTables(
+      { stocks_peintures: [{ id: "s", n: 1 }, { id: "t" }, { id: "s", n: 2 }] },
+      "u",
+    );
+    expect(r).toEqual({ ok: true, tablesRestaurees: 1, lignesRestaurees: 2 });
+    expect(await base.tableModule("stocks_peintures").get("s")).toEqual({ id: "s", n: 2 });
+    expect(await derniereAction()).toBe("RESTAURATION_SAUVEGARDE base_locale tables=1;lignes=2");
+  });
+
   it("without a structure reports none and leaves the settings alone", async () => {
     const r = await restaurerTables({ stocks_peintures: [{ id: "s" }], structure: "texte" }, "u");
     expect(r).toEqual({ ok: true, tablesRestaurees: 1, lignesRestaurees: 1 });

@@ -44,8 +44,9 @@ export async function restaurerTables(
   const presentes = CatalogueModules.filter((m) => Array.isArray(donnees[m.table]));
   const structure = estEnregistrement(donnees.structure) ? donnees.structure : undefined;
   const tablesRestaurees = presentes.length;
+  // Records as stored: two with one id (a hand-edited file) are one record, the later one kept.
   const lignesRestaurees = presentes.reduce(
-    (n, m) => n + (donnees[m.table] as unknown[]).length,
+    (n, m) => n + new Set((donnees[m.table] as FicheModule[]).map((l) => l.id)).size,
     0,
   );
   try {
