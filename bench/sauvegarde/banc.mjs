@@ -16,7 +16,7 @@
 //   ZOBRIX_BANC_AVANT=<checkout> [ZOBRIX_EXECUTABLE_AVANT=<host>]: that checkout measured first
 //   in the same run, see bench/commun/variantes.mjs)
 import { execFileSync } from "node:child_process";
-import { createReadStream, readdirSync, readFileSync, statSync } from "node:fs";
+import { createReadStream, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { resolve, sep } from "node:path";
 import { pbkdf2Sync, randomBytes } from "node:crypto";
@@ -88,8 +88,8 @@ async function lancerChromiumMarque() {
   return { navigateur: await lancerChromium([marque]), marque };
 }
 
-/** Peak of the renderer processes of the Chromium run with `marque` (not other browsers). */
-function picRendus(marque) {
+/** The renderer processes of the Chromium run with `marque` (not other browsers). */
+function rendus(marque) {
   const principal = readdirSync("/proc").find((pid) => {
     try {
       const ligne = readFileSync(`/proc/${pid}/cmdline`, "utf8");
@@ -98,17 +98,53 @@ function picRendus(marque) {
       return false;
     }
   });
-  if (!principal) return NaN;
-  let pic = 0;
-  for (const pid of descendants(Number(principal))) {
+  if (!principal) return [];
+  return descendants(Number(principal)).filter((pid) => {
     try {
-      if (readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer"))
-        pic = Math.max(pic, picMemoire(pid));
+      return readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer");
+    } catch {
+      return false; // The process ended meanwhile.
+    }
+  });
+}
+
+/** Peak of those renderers since their start, or since the last `remettrePics`. */
+function picRendus(marque) {
+  let pic = NaN;
+  for (const pid of rendus(marque)) {
+    try {
+      pic = Math.max(Number.isNaN(pic) ? 0 : pic, picMemoire(pid));
     } catch {
       // The process ended meanwhile.
     }
   }
   return pic;
+}
+
+/** Starts the renderers' peaks again from their present size (Linux: "5" in clear_refs). */
+function remettrePics(marque) {
+  for (const pid of rendus(marque)) {
+    try {
+      writeFileSync(`/proc/${pid}/clear_refs`, "5");
+    } catch {
+      // Ended meanwhile, or not ours to reset: its peak then covers the earlier steps too.
+    }
+  }
+}
+
+/**
+ * Lets the page mark where each step begins: the renderers' peak is noted for the step that
+ * ends and started again for the next, so that filling, export and restore each have their own.
+ */
+async function suivreEtapesMemoire(page, marque) {
+  const pics = [];
+  let etape;
+  await page.exposeFunction("marquerEtapeMemoire", (nom) => {
+    if (etape) pics.push(`${etape} ${picRendus(marque)}`);
+    remettrePics(marque);
+    etape = nom;
+  });
+  return () => pics.join(", ");
 }
 
 const afficher = (figures) => {
@@ -197,11 +233,13 @@ try {
       await page.goto(variante.adresse);
       await page.waitForFunction(() => typeof window.bancSauvegarde === "function");
       const hoteAvant = picMemoire(variante.hote.processus.pid);
+      const picsParEtape = await suivreEtapesMemoire(page, marque);
       const figures = await page.evaluate(
         ([n, m]) => window.bancSauvegarde(n, m),
         [taille, rang === 0],
       );
-      figures[`${taille}/module : pic mémoire du rendu Chromium (Mio, VmHWM)`] = picRendus(marque);
+      figures[`${taille}/module : pic mémoire du rendu Chromium par étape (Mio, VmHWM)`] =
+        picsParEtape();
       figures[`${taille}/module : pic mémoire de l'hôte (Mio, VmHWM, avant ${hoteAvant})`] =
         picMemoire(variante.hote.processus.pid);
       await navigateur.close();

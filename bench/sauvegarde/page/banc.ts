@@ -17,6 +17,11 @@ const STRUCTURE = { nomOrganisme: "Peintures du Banc", devise: "FCFA" };
 
 const ms = (debut: number) => Math.round(performance.now() - debut);
 
+/** Tells the runner a step begins, so that it notes the memory peak of each step apart. */
+const etapeMemoire = async (nom: string) => {
+  await window.marquerEtapeMemoire?.(nom);
+};
+
 /** PBKDF2-HMAC-SHA-256, 32 bytes, with Web Crypto and with the pure fallback. */
 async function bancPbkdf2(iterations: number, essais: number): Promise<Figures> {
   const secret = new TextEncoder().encode(PHRASE);
@@ -48,9 +53,11 @@ async function bancSauvegarde(
   const base = new BaseLocale(`banc-${nouvelUuid()}`);
   await base.open();
   utiliserBase(base);
+  await etapeMemoire("remplissage");
   let debut = performance.now();
   await remplirBase(base, parModule);
   f[`${parModule}/module : remplissage de la base (ms)`] = ms(debut);
+  await etapeMemoire("export");
 
   const etapes: Record<string, number> = {};
   let etape = "";
@@ -80,6 +87,7 @@ async function bancSauvegarde(
     f[`${parModule}/module : refus d'une mauvaise phrase (ms)`] = ms(debut);
   }
 
+  await etapeMemoire("restauration");
   for (const k of Object.keys(etapes)) delete etapes[k];
   etape = "";
   debut = performance.now();
@@ -91,6 +99,7 @@ async function bancSauvegarde(
     .map(([nom, duree]) => `${nom} ${Math.round(duree)}`)
     .join(", ");
   f[`${parModule}/module : fiches restaurées`] = restaure.lignesRestaurees;
+  await etapeMemoire("fin");
   const journal = await verifierJournal();
   f[`${parModule}/module : journal intact`] = String(journal.ok && journal.intact);
   base.close();
@@ -104,6 +113,7 @@ declare global {
     bancSauvegarde: (parModule: number, mauvaisePhrase: boolean) => Promise<Figures>;
     bancPlancher: (parModule: number) => Promise<Figures>;
     bancCouts: (parModule: number) => Promise<Figures>;
+    marquerEtapeMemoire?: (nom: string) => Promise<void>;
   }
 }
 
