@@ -226,7 +226,16 @@ async function mesurer(executable, memoireS) {
       const t0 = Date.now();
       const nombre = appels.length;
       await page.getByTestId("bouton-enregistrer").click();
-      while (!appels.slice(nombre).some((a) => POUSSEE.test(a.commande))) await attendre(5);
+      // A push that never comes stops the bench with what the page shows, instead of waiting on.
+      while (!appels.slice(nombre).some((a) => POUSSEE.test(a.commande))) {
+        if (Date.now() - t0 > 30_000) {
+          const texte = (await page.locator("body").innerText()).slice(0, 400);
+          throw new Error(
+            `aucune poussée de l'instantané 30 s après la sauvegarde ${i} : ${texte}`,
+          );
+        }
+        await attendre(5);
+      }
       const poussee = appels.slice(nombre).find((a) => POUSSEE.test(a.commande));
       latences.push(poussee.fin - t0);
       commandes.add(poussee.commande);
