@@ -90,11 +90,16 @@ async function modifierContact(page: Page, code: string, nom: string): Promise<v
   await page.getByText("Modifications enregistrées.").waitFor();
 }
 
-/** The name stored on a device for one contact code, read from the module list. */
+/**
+ * The name stored on a device for one contact code, read from the module list once it shows
+ * either that record's row or the empty search result (the list is read after the screen shows).
+ */
 async function nomContact(page: Page, code: string): Promise<string | null> {
   await page.getByTestId("nav-module4").click();
   await page.getByTestId("recherche-module4").fill(code);
   const ligne = page.getByRole("row").filter({ hasText: code });
+  const aucune = page.getByText("Aucun résultat ne correspond à votre recherche ou à vos filtres.");
+  await ligne.first().or(aucune).waitFor();
   if ((await ligne.count()) === 0) return null;
   return ligne.first().textContent();
 }
