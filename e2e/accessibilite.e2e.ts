@@ -237,6 +237,9 @@ it("keyboard alone: owner created, module opened, record created, every dialog c
   // The next "+" form no longer shows the previous success; leaving it changed asks first.
   await tabulerJusqua('[data-testid="ajouter-module4"]');
   await page.keyboard.press("Enter");
+  // Typed before the form has its focus, the draft would go nowhere and leaving would not ask.
+  await attendreTitre("Nouveau — Client / Manœuvre");
+  expect((await focusActuel()).balise).toBe("INPUT");
   expect(await page.getByTestId("message-info-module").count()).toBe(0);
   await page.keyboard.type("Brouillon");
   await tabulerJusqua(".pied-formulaire button", 60, "Annuler");
