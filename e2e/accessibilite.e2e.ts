@@ -251,9 +251,15 @@ it("keyboard alone: owner created, module opened, record created, every dialog c
   expect(await page.getByTestId("modal-protection-saisie").count()).toBe(0);
   expect((await focusActuel()).nom).toBe("Annuler");
   await page.keyboard.press("Enter");
+  // Tabbing starts once the dialog holds the focus (it takes it as it opens).
+  await page.getByTestId("modal-protection-saisie").waitFor();
+  await expect
+    .poll(async () => (await focusActuel()).dansDialogue)
+    .toBe("Modifications non enregistrées");
   await tabulerJusqua('[data-testid="btn-abandonner-saisie"]', 5);
   await page.keyboard.press("Enter");
-  expect(await focusActuel()).toMatchObject({ balise: "H1", dansContenu: true });
+  // The list is drawn again, then its title takes the focus: awaited, not read at once.
+  await expect.poll(focusActuel).toMatchObject({ balise: "H1", dansContenu: true });
 
   // A row named after its record opens the record view; delete and preview dialogs.
   const ouvrirLigne = page
