@@ -108,22 +108,22 @@ function rendus(marque) {
   });
 }
 
-/** Peak of those renderers since their start, or since the last `remettrePics`. */
-function picRendus(marque) {
-  let pic = NaN;
-  for (const pid of rendus(marque)) {
+/** Peak of the renderers `pids` since their start, or since the last `remettrePics`. */
+function picRendus(pids) {
+  let pic = 0;
+  for (const pid of pids) {
     try {
-      pic = Math.max(Number.isNaN(pic) ? 0 : pic, picMemoire(pid));
+      pic = Math.max(pic, picMemoire(pid));
     } catch {
       // The process ended meanwhile.
     }
   }
-  return pic;
+  return pids.length > 0 ? pic : NaN;
 }
 
 /** Starts the renderers' peaks again from their present size (Linux: "5" in clear_refs). */
-function remettrePics(marque) {
-  for (const pid of rendus(marque)) {
+function remettrePics(pids) {
+  for (const pid of pids) {
     try {
       writeFileSync(`/proc/${pid}/clear_refs`, "5");
     } catch {
@@ -140,8 +140,9 @@ async function suivreEtapesMemoire(page, marque) {
   const pics = [];
   let etape;
   await page.exposeFunction("marquerEtapeMemoire", (nom) => {
-    if (etape) pics.push(`${etape} ${picRendus(marque)}`);
-    remettrePics(marque);
+    const pids = rendus(marque);
+    if (etape) pics.push(`${etape} ${picRendus(pids)}`);
+    remettrePics(pids);
     etape = nom;
   });
   return () => pics.join(", ");
