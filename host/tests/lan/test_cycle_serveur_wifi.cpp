@@ -67,17 +67,22 @@ TEST(CycleServeurWifi, AdresseAnnoncee) {
             "127.0.0.1");
 }
 
-// Holds P..P+n-1 on 127.0.0.1 (which also keeps 0.0.0.0 from binding them).
+// Holds P..P+n-1 on 127.0.0.1 (which also keeps 0.0.0.0 from binding them), with P+n free.
+// P is drawn below the systems' ephemeral ranges (Linux 32768+, Windows 49152+): there, the
+// client sockets and port-0 listeners of the tests running alongside are handed ports too, and
+// one of them landing on P+n made the fallback look wrong.
 std::vector<reseau::Socket> occuperPorts(std::uint16_t& premier, int nombre) {
   for (int essai = 0; essai < 50; ++essai) {
-    premier = static_cast<std::uint16_t>(40000 + (std::random_device{}() % 20000));
+    premier = static_cast<std::uint16_t>(20000 + (std::random_device{}() % 12000));
     std::vector<reseau::Socket> tenus;
     for (int i = 0; i < nombre; ++i) {
       auto s = reseau::ouvrirEcouteTcp("127.0.0.1", static_cast<std::uint16_t>(premier + i));
       if (!s.ok()) break;
       tenus.push_back(std::move(s.socket));
     }
-    if (static_cast<int>(tenus.size()) == nombre) return tenus;
+    const bool suivantLibre =
+        reseau::ouvrirEcouteTcp("0.0.0.0", static_cast<std::uint16_t>(premier + nombre)).ok();
+    if (static_cast<int>(tenus.size()) == nombre && suivantLibre) return tenus;
   }
   ADD_FAILURE() << "aucune plage de ports libre";
   return {};
