@@ -1,7 +1,7 @@
 // Focus follows the work: after each change of screen or of module view, focus goes to
 // the new screen's heading (or its first field for a form), and the window title names
 // the screen.
-import { useEffect, useRef } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import { dialogueOuvert } from "../../ui/dialogue/Dialogue";
 import { focaliserContenu, titrePage } from "../../ui/focus/focus";
 
@@ -20,7 +20,10 @@ export function useFocusEcran(ecran: {
 
   const champ = useRef(ecran.champ);
   champ.current = ecran.champ;
-  useEffect(() => {
+  // Moved as the new screen is put in place, not after it is painted (a frame or more later
+  // on a slow phone): a field the user taps at once keeps the focus, instead of what is typed
+  // next landing in the form's first field.
+  useLayoutEffect(() => {
     // A dialog open over the new screen (a pending conflict) keeps focus.
     if (!dialogueOuvert()) focaliserContenu(champ.current);
   }, [ecran.entree, ecran.vue]);

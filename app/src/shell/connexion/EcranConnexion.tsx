@@ -1,5 +1,5 @@
 // The single screen that logs in and unlocks: any active account may open the session.
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../../commun/identite";
 import { IndicateurProgression } from "../cadre/IndicateurProgression";
 import { LogoApplication } from "../../ui/Icone";
@@ -33,8 +33,9 @@ export function EcranConnexion({
   const [erreur, setErreur] = useState("");
   const [verification, setVerification] = useState(false);
   const champPin = useRef<HTMLInputElement>(null);
-  // The account is usually pre-filled: the PIN is what the user types first.
-  useEffect(() => champPin.current?.focus(), []);
+  // The account is usually pre-filled: the PIN is what the user types first. Given as the
+  // screen is put in place (not after it is painted), so a field tapped at once keeps it.
+  useLayoutEffect(() => champPin.current?.focus(), []);
 
   const soumettre = async (e: Event) => {
     e.preventDefault();

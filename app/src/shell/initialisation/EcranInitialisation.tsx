@@ -1,5 +1,5 @@
 // First-run screen: creates the owner of this device and the organisation record.
-import { useEffect, useRef, useState } from "preact/hooks";
+import { useLayoutEffect, useRef, useState } from "preact/hooks";
 import { NOM_APPLICATION } from "../../commun/identite";
 import { filtrerPin } from "../connexion/verifierConnexion";
 import { IndicateurProgression } from "../cadre/IndicateurProgression";
@@ -28,9 +28,10 @@ export function EcranInitialisation({ onTerminer }: ProprietesEcranInitialisatio
   const [valeurs, setValeurs] = useState(lireBrouillonInitialisation);
   const [erreur, setErreur] = useState("");
   const [enCours, setEnCours] = useState(false);
-  // Each step starts with focus on its first field.
+  // Each step starts with focus on its first field, given as the step is put in place (not
+  // after it is painted): a field tapped at once keeps it.
   const formulaire = useRef<HTMLFormElement>(null);
-  useEffect(() => {
+  useLayoutEffect(() => {
     formulaire.current?.querySelector<HTMLElement>("input, select")?.focus();
   }, [valeurs.etape]);
 
