@@ -5,7 +5,7 @@
 // closing focus goes back to the control that opened it (the screen's heading when
 // that control is gone).
 import type { ComponentChildren } from "preact";
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 import { elementsFocalisables, focaliserContenu } from "../focus/focus";
 import "./dialogue.css";
 
@@ -76,7 +76,9 @@ export function Dialogue(props: ProprietesDialogue) {
   const fermer = useRef(props.onFermer);
   fermer.current = props.onFermer;
 
-  useEffect(() => {
+  // As the dialog is put in place, not after it is painted: the opener is still the focused
+  // element, and a field of the dialog tapped at once keeps the focus.
+  useLayoutEffect(() => {
     const element = panneau.current!;
     const ouvreur = document.activeElement;
     const jeton = {};
