@@ -1,6 +1,6 @@
 // Section "Devis et factures": how long a client quote holds and how the
 // organisation is paid, both printed on the quotes and invoices of the jobs.
-import { useEffect, useId, useState } from "preact/hooks";
+import { useId, useLayoutEffect, useState } from "preact/hooks";
 import { lireValiditeDevis, VALIDITE_DEVIS_MAX, type StructureOrganisation } from "./structure";
 
 export const MESSAGE_VALIDITE_INVALIDE = `La validité d'un devis est un nombre entier de jours, de 1 à ${VALIDITE_DEVIS_MAX}.`;
@@ -14,9 +14,10 @@ export function SectionPiecesClient(props: {
 }) {
   const { structure, onModifier } = props;
   const prefixe = useId();
-  // The text as typed: a half-typed figure must not be replaced by the stored one.
+  // The text as typed: a half-typed figure must not be replaced by the stored one. Run as the
+  // section is put in place, not after paint, where it undid a figure typed at once.
   const [validite, setValidite] = useState(String(structure.validiteDevisJours));
-  useEffect(() => {
+  useLayoutEffect(() => {
     setValidite((texte) =>
       lireValiditeDevis(texte) === structure.validiteDevisJours
         ? texte
